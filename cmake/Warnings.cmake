@@ -1,0 +1,31 @@
+# ft_warnings(target): the project's warning set; errors when FT_WERROR is on (CI).
+function(ft_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  if(FT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# ft_module(name SOURCES... DEPS...): a library ft_<name> whose public headers sit
+# in engine/<name>/ and are included as "<name>/header.h".
+function(ft_engine_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(ft_${name} STATIC ${srcs})
+  target_include_directories(ft_${name} PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+  target_link_libraries(ft_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  ft_warnings(ft_${name})
+endfunction()
+
+# ft_test(name SOURCES... DEPS...): one GoogleTest executable registered with ctest.
+function(ft_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE FT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    FT_SOURCE_ASSETS="${FT_SOURCE_ASSETS}")
+  ft_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,104 @@
+// Components and behaviours: the pieces attached to a GameObject.
+//
+//   class Spinner : public Behaviour {
+//    public:
+//     float speed = 90;
+//     void Update() override { transform().rotate({0, speed * Time::deltaTime(), 0}); }
+//   };
+//
+// Lifecycle per component: Awake at creation, OnEnable while active and enabled,
+// Start before the first Update, Update per frame, FixedUpdate per physics step,
+// OnDisable on deactivation, OnDestroy at destruction (see docs/runtime.md).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/math.h"
+#include "core/ref.h"
+#include "core/routine.h"
+
+namespace ft {
+
+class GameObject;
+class Transform;
+class World;
+class Component;
+
+// What a trigger or contact callback learns about the other party.
+struct Contact {
+  GameObject* other = nullptr;     // the other object
+  Component* otherCollider = nullptr;
+  Vec3 relativeVelocity;           // this minus other, from the velocities before the step
+  Vec3 point;                      // a world-space contact point (triggers: the other's position)
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  // Disabled components get no Update/FixedUpdate and their systems ignore them.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine on this component: it runs at once up to its first wait and
+  // ends when this component's object is deactivated or destroyed.
+  RoutineId startRoutine(Routine r);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+  // Calls the public operation `op` of this component's type after `delaySeconds`
+  // of scaled time. Unknown operations are refused at once with a log line.
+  void invoke(std::string_view op, float delaySeconds);
+  void cancelInvokes();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  const LifeToken& lifeToken() const { return life_; }
+  bool destroyed() const { return !life_.alive(); }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  uint32_t routines_ = 0;       // live routines started on this component
+  LifeToken life_;
+};
+
+// A component with per-frame callbacks; the game's behaviours derive from it.
+class Behaviour : public Component {
+ public:
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(const Contact&) {}
+  virtual void OnTriggerExit(const Contact&) {}
+  virtual void OnCollisionEnter(const Contact&) {}
+  virtual void OnCollisionExit(const Contact&) {}
+  // A press of the primary pointer on this object's collider that no widget covered.
+  virtual void OnPointerDown() {}
+
+  bool started() const { return started_; }
+
+ private:
+  friend class World;
+  bool started_ = false;
+  bool startQueued_ = false;
+  size_t order_ = 0;  // creation order, the order of every per-frame step
+};
+
+}  // namespace ft

@@ -1,0 +1,78 @@
+// Position, rotation and scale of an object, in a parent/child hierarchy.
+//
+//   t.setPosition({0, 1, 5});            // world space
+//   t.setLocalEulerAngles({0, 180, 0});  // degrees, read back in 0..360
+//   Vec3 ahead = t.position() + t.forward() * 2;
+//
+// World values are derived from the local ones and cached until something above
+// or at this transform changes.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/component.h"
+#include "core/math.h"
+
+namespace ft {
+
+class Transform : public Component {
+ public:
+  Vec3 localPosition() const { return localPos_; }
+  Quat localRotation() const { return localRot_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat q);
+  void setLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
+
+  Vec3 position() const { return worldMatrix().translation(); }
+  Quat rotation() const;
+  void setPosition(Vec3 p);
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+  // Product of the scales up the hierarchy (exact for unrotated parents).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+  // Turns by Euler degrees about the object's own axes.
+  void rotate(Vec3 localDeg) { setLocalRotation(localRot_ * Quat::euler(localDeg)); }
+  void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+  Vec3 transformPoint(Vec3 local) const { return worldMatrix().transformPoint(local); }
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+
+  const Mat4& worldMatrix() const;
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with `keepWorld` the world pose stays as it was.
+  void setParent(Transform* parent, bool keepWorld = true);
+  size_t childCount() const { return children_.size(); }
+  Transform* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Descendant by name, or a path of names "Armature/Hips/Head".
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform& other) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void markDirty();
+  Vec3 localPos_;
+  Quat localRot_;
+  Vec3 localScale_ = Vec3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Mat4 world_;
+  mutable bool dirty_ = true;
+};
+
+}  // namespace ft

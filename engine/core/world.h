@@ -1,0 +1,294 @@
+// The world: owns every object, runs the frame loop, time, routines, scenes,
+// stored settings, the log, the random source and the input state.
+//
+//   World w;                                   // becomes World::current()
+//   w.setPrefs(makeMemoryPrefs());
+//   GameObject& o = w.createObject("Clock");
+//   o.addComponent<Clock>();
+//   for (int i = 0; i < 60; ++i) w.step(1.0f / 60);
+//
+// One frame (step): input events; Starts due; fixed steps for the elapsed scaled
+// time (FixedUpdates, then each system's fixedStep: physics and its callbacks);
+// Starts due; Updates; each system's update (animation, particles, sound);
+// routines and delayed calls whose wait is over; late destruction; a pending
+// scene load; each system's endFrame. Within a step objects run in creation order.
+// Engine services plug in as Systems; the game reaches them through world().system<T>().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "core/component.h"
+#include "core/game_object.h"
+#include "core/input.h"
+#include "core/log.h"
+#include "core/prefs.h"
+#include "core/random.h"
+#include "core/reflect.h"
+#include "core/routine.h"
+#include "core/scene.h"
+#include "core/transform.h"
+
+namespace ft {
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Sees this frame's input events after the world applied them; may consume them.
+  virtual void input(std::vector<InputEvent>&) {}
+  virtual void fixedStep(float /*dt*/) {}
+  virtual void update(float /*dt*/) {}
+  virtual void endFrame() {}
+  // Called before a scene's objects are destroyed.
+  virtual void sceneUnloading() {}
+};
+
+struct TimeState {
+  double time = 0;           // scaled seconds since start
+  double unscaledTime = 0;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float maxDeltaTime = 1.0f / 3.0f;  // unscaled frame time is capped here
+  uint64_t frameCount = 0;
+  double fixedAccumulator = 0;
+  bool inFixedStep = false;
+};
+
+struct FrameStats {
+  uint64_t fixedSteps = 0;
+  uint64_t routinesResumed = 0;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+  // The world the static facades (Time, Prefs, SceneManager, Random, Input) use.
+  void makeCurrent();
+
+  // ---- objects
+  GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // Clones `original` and its children (fields copied through the type registry;
+  // references inside the copied tree point at the copies). Works on templates
+  // (prefabs) and on live objects.
+  GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 pos, Quat rot,
+                          Transform* parent = nullptr);
+  // Destroys at the end of this frame (or after `delay` seconds of scaled time).
+  void destroy(GameObject& o, float delay = 0);
+  void destroy(Component& c);
+  // Keeps a root object (and its children) alive across scene loads.
+  void dontDestroyOnLoad(GameObject& o);
+
+  // Active objects only, as the game expects; the *Any forms include inactive ones.
+  GameObject* find(std::string_view name) const;
+  GameObject* findAny(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (auto& o : objects_)
+      if (!o->destroyed() && o->activeInHierarchy())
+        if (T* c = o->getComponent<T>()) return c;
+    return nullptr;
+  }
+  // Every live, non-template object in creation order.
+  std::vector<GameObject*> objects() const;
+  size_t objectCount() const;
+
+  // Objects created between begin and end get their Awake/OnEnable only at end,
+  // all of them before any Start. Templates never wake.
+  void beginConstruction();
+  void endConstruction();
+  GameObject& createTemplate(std::string name, Transform* parent = nullptr);
+
+  // ---- frame loop
+  void step(float unscaledDt);
+  const TimeState& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  const FrameStats& stats() const { return stats_; }
+
+  // ---- input
+  void queueInput(InputEvent e) { pendingInput_.push_back(std::move(e)); }
+  const InputState& input() const { return input_; }
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 s) { screen_ = s; }
+  bool screenNeverSleeps() const { return neverSleep_; }
+  void setScreenNeverSleeps(bool v) { neverSleep_ = v; }
+
+  // ---- scenes
+  void setSceneSource(SceneSource* s) { source_ = s; }
+  SceneSource* sceneSource() const { return source_; }
+  // Requests a load at the end of this frame; code after the request still runs.
+  void loadScene(std::string name);
+  bool loadScene(int buildIndex);
+  // Loads now (between frames): used by the app and tests to open the first scene.
+  // Throws SceneError and leaves the running scene as it was when the scene is bad.
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneBuildIndex() const;
+  int sceneGeneration() const { return generation_; }
+  const std::optional<std::string>& pendingScene() const { return pendingScene_; }
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  // Observers of completed loads (the trace marks them).
+  void onSceneLoaded(std::function<void(const std::string&)> f) {
+    loadedHooks_.push_back(std::move(f));
+  }
+
+  // ---- services
+  void setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+  PrefsStore& prefs() { return *prefs_; }
+  LogHub& logHub() { return log_; }
+  RandomSource& random() { return random_; }
+  TypeRegistry& types() { return *types_; }
+  void setTypes(TypeRegistry& r) { types_ = &r; }
+
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systemsByType_[typeid(T)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // ---- routines (Component::startRoutine forwards here)
+  RoutineId startRoutine(Component& owner, Routine r);
+  void stopRoutine(RoutineId id);
+  void stopRoutinesOf(const Component& owner);
+  size_t routineCount() const;
+  void invoke(Component& c, std::string_view op, float delay);
+  void cancelInvokes(const Component& c);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct RoutineEntry {
+    RoutineId id;
+    Routine::Handle h;
+    Component* owner;
+    WeakLife ownerLife;
+    double due = 0;       // scaled or unscaled time, by wait kind
+    uint64_t dueFrame = 0;
+    Routine::Wait wait = Routine::Wait::None;
+    bool cancelled = false;
+    bool running = false;
+  };
+  struct Timer {
+    WeakLife life;
+    double due;
+    uint64_t afterFrame;
+    std::function<void()> fn;
+    const Component* owner;  // for cancelInvokes; null for delayed destroys
+  };
+
+  void registerComponent(Component& c);
+  void wake(GameObject& o);
+  void propagateActive(GameObject& o, bool parentActive);
+  void deliverEnable(Component& c);
+  void deliverDisable(Component& c);
+  void queueStart(Behaviour& b);
+  void runStarts();
+  void resume(RoutineEntry& e);
+  void scheduleAfterSuspend(RoutineEntry& e);
+  void runRoutines();
+  void runTimers();
+  void destroyNow(GameObject& o);
+  void flushDestroyed();
+  void compact();
+  void performSceneLoad(const std::string& name);
+  void unloadScene();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> startQueue_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<GameObject*> constructing_;
+  int constructionDepth_ = 0;
+  bool needsCompact_ = false;
+  uint64_t nextObjectId_ = 1;
+  size_t nextOrder_ = 0;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::vector<Timer> timers_;
+
+  TimeState time_;
+  FrameStats stats_;
+  InputState input_;
+  std::vector<InputEvent> pendingInput_;
+  Vec2 screen_{1280, 720};
+  bool neverSleep_ = false;
+
+  SceneSource* source_ = nullptr;
+  std::string sceneName_;
+  std::optional<std::string> pendingScene_;
+  int generation_ = 0;
+  bool quit_ = false;
+  std::vector<std::function<void(const std::string&)>> loadedHooks_;
+
+  std::unique_ptr<PrefsStore> prefs_;
+  LogHub log_;
+  RandomSource random_;
+  TypeRegistry* types_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<std::type_index, System*> systemsByType_;
+  World* previous_ = nullptr;
+};
+
+// Static facades over World::current(), named as the game's behaviours use them.
+namespace Time {
+float deltaTime();           // scaled; the fixed step inside FixedUpdate
+float unscaledDeltaTime();
+float time();
+float unscaledTime();
+float timeScale();
+void setTimeScale(float s);
+float fixedDeltaTime();
+uint64_t frameCount();
+}  // namespace Time
+
+namespace Prefs {
+int getInt(std::string_view key);
+void setInt(std::string_view key, int value);
+bool hasKey(std::string_view key);
+}  // namespace Prefs
+
+namespace SceneManager {
+void LoadScene(const std::string& name);
+void LoadScene(int buildIndex);
+const std::string& activeSceneName();
+}  // namespace SceneManager
+
+namespace Application {
+void Quit();
+}
+
+namespace Screen {
+void setNeverSleep(bool v);
+}
+
+}  // namespace ft
