@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +112,8 @@ class SqlitePrefs final : public PrefsStore {
     int moved = 0;
     if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
         moved != 0) {
-      fail("cannot write '" + printable(key) + "': the file was removed or replaced since it opened");
+      fail("cannot write '" + printable(key) +
+           "': the file was removed or replaced since it opened");
     }
     sqlite3_stmt* stmt = upsert_.get();
     int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -135,9 +137,7 @@ class SqlitePrefs final : public PrefsStore {
     throw PrefsError("prefs store '" + path_ + "': " + what);
   }
 
-  std::string sqliteError() const {
-    return db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
-  }
+  std::string sqliteError() const { return db_ ? sqlite3_errmsg(db_.get()) : "out of memory"; }
 
   // Runs sql, handing each row to onRow; any SQLite error is reported as `context: message`.
   void query(const char* sql, const std::string& context,
@@ -171,6 +171,29 @@ class SqlitePrefs final : public PrefsStore {
       if (ec) fail("cannot create its folder: " + ec.message());
     }
 
+    // Opening a WAL file creates its log and index even when we then refuse it; remove what we
+    // added so a refused file is left exactly as it was found.
+    std::vector<fs::path> added;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      fs::path side = file;
+      side += suffix;
+      if (!fs::exists(side, ec)) added.push_back(std::move(side));
+    }
+    try {
+      openChecked(file, exists);
+    } catch (const PrefsError&) {
+      upsert_.reset();
+      db_.reset();
+      for (const fs::path& side : added) {
+        if (side.filename().string().ends_with("-shm") || fs::file_size(side, ec) == 0) {
+          fs::remove(side, ec);
+        }
+      }
+      throw;
+    }
+  }
+
+  void openChecked(const fs::path& file, bool exists) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (!exists) flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
@@ -251,8 +274,8 @@ class SqlitePrefs final : public PrefsStore {
             const std::string_view name = columnText(stmt, 0);
             const std::string_view type = columnText(stmt, 1);
             const bool pk = sqlite3_column_int(stmt, 2) != 0;
-            columns += (count++ == 0 ? "" : ", ") + printable(name) + " " + printable(type) +
-                       (pk ? " PRIMARY KEY" : "");
+            columns += (count++ == 0 ? "" : ", ") + printable(name) +
+                       (type.empty() ? "" : " " + printable(type)) + (pk ? " PRIMARY KEY" : "");
             if ((name == "key" && iequals(type, "TEXT") && pk) ||
                 (name == "value" && iequals(type, "INTEGER") && !pk)) {
               ++matching;
@@ -320,7 +343,9 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path) {
   return std::make_unique<SqlitePrefs>(path);
 }
 
-std::unique_ptr<PrefsStore> makeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+std::unique_ptr<PrefsStore> makeMemoryPrefs() {
+  return std::make_unique<MemoryPrefs>();
+}
 
 std::string defaultPrefsPath() {
   std::string base = absoluteEnv("XDG_DATA_HOME");

@@ -13,7 +13,7 @@
 // - A key is a non-empty byte string without NUL bytes (the game uses plain ASCII names), compared
 //   byte for byte. setInt throws PrefsError for any other key; getInt reads 0 for it.
 // - The SQLite store reads every value at open and keeps them in memory. Each setInt is its own
-//   committed transaction (WAL, synchronous=NORMAL, about 20 us): a kill at any moment loses at
+//   committed transaction (WAL, synchronous=NORMAL, 20-30 us): a kill at any moment loses at
 //   most the write under way and never damages the file. A power cut may lose the last writes.
 // - One process writes a file at a time. Readers such as the --watch tooling may open it
 //   alongside; this store does not see writes that others make after it opened.

@@ -15,6 +15,8 @@ inline std::string slotKey(int slot) {
   return "slot-" + std::to_string(slot) + "-padding-so-the-table-spans-pages";
 }
 
-inline int slotOf(int step) { return step % kSlots; }
+inline int slotOf(int step) {
+  return step % kSlots;
+}
 
 }  // namespace ft::prefs_crash

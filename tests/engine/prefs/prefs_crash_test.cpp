@@ -117,11 +117,14 @@ int latestWrite(int slot, int step) {
   return std::max(0, step - back);
 }
 
-void expectIntact(const fs::path& path) {
+// A writer killed while creating the file may leave it before the switch to WAL.
+void expectIntact(const fs::path& path, bool pastFirstWrite) {
   prefs_test::RawDb db(path, SQLITE_OPEN_READWRITE);
   db.keepLogAtClose();  // the store itself must cope with the log the kill left behind
   EXPECT_EQ(db.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-  EXPECT_EQ(db.column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  if (pastFirstWrite) {
+    EXPECT_EQ(db.column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  }
 }
 
 TEST(PrefsCrash, KillAtAnyMomentLosesAtMostTheWriteUnderWay) {
@@ -160,7 +163,7 @@ TEST(PrefsCrash, KillAtAnyMomentLosesAtMostTheWriteUnderWay) {
         << "the writer ended on its own (status " << status << ")";
     if (!fs::exists(path)) continue;  // killed before it created the file
 
-    expectIntact(path);
+    expectIntact(path, reported > 0);
     auto prefs = openSqlitePrefs(path.string());
     const int counter = prefs->getInt(kCounterKey);
     // The step after the last report may have committed before the kill; nothing reported may

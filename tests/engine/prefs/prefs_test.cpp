@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
+#include <type_traits>
 
 #include "core/prefs.h"
 #include "prefs_test_support.h"
@@ -30,9 +32,9 @@ struct Sample {
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> all = {
       {"Level", 3},
-      {"level", -7},   // keys are case-sensitive
-      {"Level ", 9},   // and a trailing space makes another key
-      {"Sound", 0},    // a stored 0 is present, not absent
+      {"level", -7},  // keys are case-sensitive
+      {"Level ", 9},  // and a trailing space makes another key
+      {"Sound", 0},   // a stored 0 is present, not absent
       {"Negative", -1},
       {"Min", INT_MIN},
       {"Max", INT_MAX},
@@ -40,6 +42,18 @@ const std::vector<Sample>& samples() {
       {"Glass \"row\" \xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xE2\x9C\x93", 42},
   };
   return all;
+}
+
+// Table rows name their own test cases, and failures print that name rather than raw bytes.
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& row) {
+  return row.param.name;
+}
+
+template <class Case>
+requires std::is_same_v<decltype(Case::name), const char*>
+void PrintTo(const Case& row, std::ostream* out) {
+  *out << row.name;
 }
 
 void writeSamples(PrefsStore& prefs) {
@@ -108,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const TempDir& dir) {
                                 return openSqlitePrefs((dir / "progress.sqlite").string());
                               }}),
-    [](const testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+    caseName<StoreKind>);
 
 // --- The SQLite file --------------------------------------------------------------------------
 
@@ -185,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    openSqlitePrefs(other.string())->setInt("Level", 99);
                                    fs::rename(other, path);
                                  }}),
-    [](const testing::TestParamInfo<LostFileCase>& info) { return info.param.name; });
+    caseName<LostFileCase>);
 
 // Stands in for a full disk: writes past the limit fail with EFBIG instead of raising SIGXFSZ.
 class FileSizeLimit {
@@ -273,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "INSERT INTO prefs VALUES ('Level', 4), ('Min', -2147483648);");
                      },
                      {{"Level", 4}, {"Min", INT_MIN}}}),
-    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+    caseName<AcceptedCase>);
 
 // --- Files that are refused, untouched --------------------------------------------------------
 
@@ -284,14 +298,33 @@ struct RefusedCase {
   const char* fault;
 };
 
-// The main file and the journals beside it, byte for byte (nullopt when absent).
-std::map<std::string, std::optional<std::string>> snapshot(const fs::path& path) {
-  std::map<std::string, std::optional<std::string>> files;
-  for (const char* suffix : {"", "-wal", "-journal"}) {
+// The main file and the logs beside it, byte for byte (nullopt when absent). The shared-memory
+// index only counts by its presence: SQLite rewrites it on any read.
+using Snapshot = std::map<std::string, std::optional<std::string>>;
+
+Snapshot snapshot(const fs::path& path) {
+  Snapshot files;
+  for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
     const fs::path p = path.string() + suffix;
-    files[suffix] = fs::is_regular_file(p) ? readFile(p) : std::nullopt;
+    if (!fs::is_regular_file(p)) {
+      files[suffix] = std::nullopt;
+    } else {
+      files[suffix] = std::string_view(suffix) == "-shm" ? std::string("present") : readFile(p);
+    }
   }
   return files;
+}
+
+std::string describe(const Snapshot& files) {
+  std::string out;
+  for (const auto& [suffix, bytes] : files) {
+    out += "[file" + suffix + ": " +
+           (bytes ? std::to_string(std::hash<std::string>{}(*bytes)) + ", " +
+                        std::to_string(bytes->size()) + " bytes"
+                  : std::string("absent")) +
+           "] ";
+  }
+  return out;
 }
 
 fs::path storeWith(const TempDir& dir, const std::string& sql) {
@@ -313,7 +346,8 @@ TEST_P(PrefsRefusedFile, ThrowsNamingPathAndFaultAndLeavesFileAsItWas) {
     EXPECT_THAT(e.what(), HasSubstr(path.string()));
     EXPECT_THAT(e.what(), HasSubstr(GetParam().fault));
   }
-  EXPECT_EQ(snapshot(path), before);
+  const auto after = snapshot(path);
+  EXPECT_TRUE(after == before) << "before: " << describe(before) << "\nafter:  " << describe(after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,11 +449,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return storeWith(dir, "INSERT INTO prefs VALUES ('Level', -2147483649)");
                     },
                     "key 'Level' holds -2147483649, outside the 32-bit range"},
-        RefusedCase{"NullKey",
-                    [](const TempDir& dir) {
-                      return storeWith(dir, "INSERT INTO prefs VALUES (NULL, 1)");
-                    },
-                    "a key is not text"},
+        RefusedCase{
+            "NullKey",
+            [](const TempDir& dir) { return storeWith(dir, "INSERT INTO prefs VALUES (NULL, 1)"); },
+            "a key is not text"},
         // Our own file with a bad value only in its log: refusing must not checkpoint it in.
         RefusedCase{"BadValueInPendingLog",
                     [](const TempDir& dir) {
@@ -443,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return dir / "blocker" / "progress.sqlite";
                     },
                     "cannot create its folder"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    caseName<RefusedCase>);
 
 // --- Where the store lives --------------------------------------------------------------------
 

@@ -1,0 +1,136 @@
+#include "headless_run.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "core/prefs.h"
+#include "data/scene_loader.h"
+#include "harness/runtime.h"
+#include "harness/script.h"
+#include "harness/watch.h"
+#include "register.h"
+
+namespace ft {
+
+namespace {
+
+std::string prefix(World& w, uint64_t frame) {
+  char b[160];
+  std::snprintf(b, sizeof b, "[frame %llu | %.3fs | scaled %.3fs | %s] ",
+                static_cast<unsigned long long>(frame), w.time().unscaledTime, w.time().time,
+                w.sceneName().c_str());
+  return b;
+}
+
+long peakMemoryKiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+int runHeadless(const AppOptions& o, const std::string& assets) {
+  RuntimeOptions ro;
+  ro.assets = assets;
+  ro.seed = o.seed;
+  ro.echoLog = !o.trace;
+  ro.registerTypes = registerGameTypes;
+  std::unique_ptr<Runtime> rt;
+  try {
+    ro.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
+    rt = std::make_unique<Runtime>(ro);
+  } catch (const PrefsError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  }
+  World& w = rt->world();
+  for (auto& [k, v] : o.prefs) Prefs::setInt(k, v);
+
+  Script script;
+  std::vector<Watch> watches;
+  try {
+    if (!o.script.empty() || !o.watches.empty()) {
+      SceneCatalog cat = rt->catalog();
+      if (!o.script.empty()) {
+        script = Script::load(o.script);
+        script.validate(cat, w.types());
+      }
+      for (const std::string& spec : o.watches) {
+        watches.push_back(Watch::parse(spec, w.types()));
+        watches.back().validate(cat);
+      }
+    }
+  } catch (const ScriptError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  } catch (const SceneError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  }
+
+  if (o.trace) {
+    w.logHub().addSink([&w](std::string_view l) {
+      std::cout << prefix(w, w.time().frameCount) << l << "\n";
+    });
+    w.onSceneLoaded([&w](const std::string& name) {
+      std::cout << prefix(w, w.time().frameCount) << "== scene \"" << name << "\" loaded\n";
+    });
+  }
+
+  std::string first = o.scene;
+  if (first.empty()) {
+    auto list = rt->scenes().buildList();
+    if (list.empty()) {
+      std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
+      return 3;
+    }
+    first = list.front();
+  }
+  try {
+    rt->open(first);
+  } catch (const SceneError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  }
+
+  auto pollWatches = [&] {
+    for (Watch& wt : watches)
+      if (auto v = wt.poll(w)) std::cout << prefix(w, w.time().frameCount) << "watch " << wt.spec() << " = " << *v << "\n";
+  };
+  if (o.trace || !watches.empty()) pollWatches();
+
+  const double limitSeconds =
+      o.seconds ? *o.seconds : (o.frames || script.stopTime() ? 1e30 : 60.0);
+  uint64_t frames = 0;
+  double totalMs = 0, worstMs = 0;
+  using Clock = std::chrono::steady_clock;
+  while (!w.quitRequested()) {
+    if (o.frames && frames >= *o.frames) break;
+    if (w.time().unscaledTime + 1e-9 >= limitSeconds) break;
+    for (const ScriptAction* a : script.applyDue(w))
+      if (o.trace || !watches.empty())
+        std::cout << prefix(w, w.time().frameCount + 1) << "script: " << a->text << "\n";
+    if (script.stopRequested()) break;
+    auto t0 = Clock::now();
+    rt->frame();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    totalMs += ms;
+    worstMs = std::max(worstMs, ms);
+    ++frames;
+    if (!watches.empty()) pollWatches();
+  }
+
+  if (o.stats) {
+    std::printf("frames: %llu\nmean frame: %.4f ms\nworst frame: %.4f ms\npeak memory: %.1f MiB\n",
+                static_cast<unsigned long long>(frames), frames ? totalMs / static_cast<double>(frames) : 0.0,
+                worstMs, static_cast<double>(peakMemoryKiB()) / 1024.0);
+  }
+  return 0;
+}
+
+}  // namespace ft

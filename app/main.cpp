@@ -1,0 +1,34 @@
+// fourtrials: the desktop player, and the same game headless for tests and tools.
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include "core/assets.h"
+#include "headless_run.h"
+#include "options.h"
+
+#ifndef FT_SOURCE_ASSETS
+#define FT_SOURCE_ASSETS ""
+#endif
+
+int main(int argc, char** argv) {
+  ft::AppOptions o;
+  try {
+    o = ft::parseOptions(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(ft::helpText(), stdout);
+    return 0;
+  }
+  std::filesystem::path assets = ft::resolveAssetsRoot(argv[0], o.assets, FT_SOURCE_ASSETS);
+  if (assets.empty()) {
+    std::cerr << "fourtrials: no assets folder found (use --assets DIR or FOURTRIALS_ASSETS)\n";
+    return 3;
+  }
+  if (o.headless) return ft::runHeadless(o, assets.string());
+  std::cerr << "fourtrials: this build has no window yet; run with --headless (see --help)\n";
+  return 2;
+}

@@ -1,0 +1,35 @@
+// Command-line options of the fourtrials executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ft {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  bool autoplay = false;
+  bool stats = false;
+  bool trace = false;
+  std::string scene;  // empty: the first scene of the build list
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 1;
+  std::string prefsPath;
+  std::vector<std::pair<std::string, int>> prefs;  // --pref KEY=VALUE, applied before start
+  std::string script;
+  std::vector<std::string> watches;
+  std::string assets;
+  std::string screenshot;
+  std::string settings;
+};
+
+// Throws std::invalid_argument with a message naming the bad option.
+AppOptions parseOptions(int argc, char** argv);
+const char* helpText();
+
+}  // namespace ft
