@@ -12,6 +12,7 @@
 #include "harness/runtime.h"
 #include "harness/script.h"
 #include "harness/watch.h"
+#include "platform/settings.h"
 #include "register.h"
 
 namespace ft {
@@ -40,11 +41,16 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
   ro.seed = o.seed;
   ro.echoLog = !o.trace;
   ro.registerTypes = registerGameTypes;
+  ro.ads = RuntimeOptions::Ads::Simulated;
+  if (!o.settings.empty()) ro.userSettings = o.settings;
   std::unique_ptr<Runtime> rt;
   try {
     ro.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
     rt = std::make_unique<Runtime>(ro);
   } catch (const PrefsError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  } catch (const SettingsError& e) {
     std::cerr << "fourtrials: " << e.what() << "\n";
     return 3;
   }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,17 @@ struct RuntimeOptions {
   float frameSeconds = 1.0f / 60;
   bool echoLog = false;  // also write log lines to stderr
   bool deviceAudio = false;
+  // Tests script the ad network by hand; the app runs the simulated one.
+  enum class Ads { Fake, Simulated };
+  Ads ads = Ads::Fake;
+  std::optional<std::filesystem::path> userSettings;  // --settings FILE
   std::function<void(TypeRegistry&)> registerTypes;  // the game's types
   std::function<void(World&)> install;               // extra systems (the desktop player's)
 };
 
 // Every headless engine module's types and systems.
 void registerEngineTypes(TypeRegistry& r);
-void installHeadlessEngine(World& w, bool deviceAudio);
+void installHeadlessEngine(World& w, const RuntimeOptions& options);
 
 class Runtime {
  public:

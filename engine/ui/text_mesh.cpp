@@ -1,0 +1,12 @@
+#include "ui/text_mesh.h"
+
+#include "core/world.h"
+#include "ui/ui_system.h"
+
+namespace ft {
+
+void TextMesh::Awake() {
+  if (auto* s = world().system<UiSystem>()) s->track(*this);
+}
+
+}  // namespace ft

@@ -1,0 +1,50 @@
+// What a scene object looks like: one primitive shape drawn with named materials.
+//
+//   auto* mr = obj.addComponent<MeshRenderer>();
+//   mr->shape = "capsule";
+//   mr->materials = {"Skin", "RunnerGreen"};
+//   mr->setMaterial(1, "GuardPink");        // swaps slot 1 only
+//
+// Rules and limits:
+// - Shapes: "box", "sphere", "capsule", "cylinder", "plane", "quad", "cone", each of unit
+//   size around the object's origin, scaled by its transform. meshShapeFromName() tells
+//   the renderer whether a name is one of them.
+// - Materials are names looked up in the Materials library (materials.h) when drawing;
+//   slot 0 colours the shape, further slots are for parts the renderer knows of.
+// - A figure is an object tree whose children carry MeshRenderers; an inactive object,
+//   or one with `visible` false or the component disabled, is not drawn.
+// - castShadow draws a soft blob shadow on the ground below the object.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/component.h"
+
+namespace ft {
+
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
+
+std::optional<MeshShape> meshShapeFromName(std::string_view name);
+const char* meshShapeName(MeshShape s);
+
+class MeshRenderer : public Component {
+ public:
+  std::string shape = "box";
+  std::vector<std::string> materials;
+  bool castShadow = false;
+  bool visible = true;
+
+  // Puts `name` into slot `slot`; the other slots stay as they were. A slot outside
+  // 0..materials.size()-1 changes nothing and logs one line.
+  void setMaterial(int slot, std::string name);
+  // The material name in `slot`, or "" when there is no such slot.
+  const std::string& material(int slot) const;
+  int materialCount() const { return static_cast<int>(materials.size()); }
+  // Whether the renderer draws this now: visible, enabled and on an active object.
+  bool drawn() const { return visible && isActiveAndEnabled(); }
+};
+
+}  // namespace ft

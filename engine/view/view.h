@@ -1,0 +1,13 @@
+// The view module: what the renderer draws and from where.
+//
+//   registerViewTypes(TypeRegistry::global());   // Camera, MeshRenderer, Light
+//   Materials lib = Materials::loadFromAssets();
+//
+// Camera (camera.h), MeshRenderer (mesh_renderer.h), Light (light.h) and the material
+// library (materials.h). Headless code may use all of it: nothing here touches GL.
+#pragma once
+
+#include "view/camera.h"
+#include "view/light.h"
+#include "view/materials.h"
+#include "view/mesh_renderer.h"

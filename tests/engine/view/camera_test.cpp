@@ -1,0 +1,115 @@
+// Camera rays and screen points, and which camera is the main one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/world.h"
+#include "view/camera.h"
+
+namespace ft {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Pose {
+  Vec3 position;
+  Vec3 euler;
+};
+const Pose kPoses[] = {
+    {{0, 0, 0}, {0, 0, 0}},
+    {{3, 5, -10}, {20, 0, 0}},     // looking down at the field
+    {{-2, 1.5f, 4}, {0, 135, 0}},  // turned round
+    {{7, 2, 1}, {-30, 290, 15}},   // looking up, rolled
+};
+
+TEST(Camera, RayThroughTheScreenCentreGoesAlongForward) {
+  World w;
+  for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}})
+    for (const Pose& p : kPoses) {
+      SCOPED_TRACE(::testing::Message()
+                   << "screen " << screen.x << "x" << screen.y << " yaw " << p.euler.y);
+      w.setScreenSize(screen);
+      GameObject& o = w.createObject("Cam");
+      auto* cam = o.addComponent<Camera>();
+      o.transform().setPosition(p.position);
+      o.transform().setEulerAngles(p.euler);
+      Ray r = cam->screenPointToRay({screen.x / 2, screen.y / 2});
+      expectNear(r.origin, p.position, 1e-4f);
+      expectNear(r.direction, o.transform().forward(), 1e-4f);
+      // The top edge is up by half the vertical field of view.
+      Ray top = cam->screenPointToRay({screen.x / 2, 0});
+      EXPECT_GT(dot(top.direction, o.transform().up()), 0);
+      float deg = std::acos(clamp(dot(top.direction, r.direction), -1, 1)) * kRad2Deg;
+      EXPECT_NEAR(deg, cam->fieldOfView / 2, 0.01f);
+      // The left edge is to the left.
+      EXPECT_LT(dot(cam->screenPointToRay({0, screen.y / 2}).direction, o.transform().right()), 0);
+    }
+}
+
+TEST(Camera, WorldToScreenPointInvertsTheRay) {
+  World w;
+  const Vec2 points[] = {{640, 360}, {0, 0}, {1280, 720}, {100, 600}, {1279, 1}, {900, 50}};
+  for (const Pose& p : kPoses)
+    for (float fov : {60.0f, 35.0f})
+      for (Vec2 px : points)
+        for (float along : {0.5f, 12.0f, 300.0f}) {
+          SCOPED_TRACE(::testing::Message() << "px " << px.x << "," << px.y << " fov " << fov
+                                            << " t " << along << " yaw " << p.euler.y);
+          GameObject& o = w.createObject("Cam");
+          auto* cam = o.addComponent<Camera>();
+          cam->fieldOfView = fov;
+          o.transform().setPosition(p.position);
+          o.transform().setEulerAngles(p.euler);
+          Ray r = cam->screenPointToRay(px);
+          Vec3 s = cam->worldToScreenPoint(r.at(along));
+          EXPECT_NEAR(s.x, px.x, 0.05f);
+          EXPECT_NEAR(s.y, px.y, 0.05f);
+          // z is the depth along the view axis.
+          EXPECT_NEAR(s.z, along * dot(r.direction, o.transform().forward()), 1e-3f * along);
+          w.destroy(o);
+        }
+}
+
+TEST(Camera, PointBehindTheCameraHasNegativeDepth) {
+  World w;
+  GameObject& o = w.createObject("Cam");
+  auto* cam = o.addComponent<Camera>();
+  o.transform().setEulerAngles({0, 90, 0});
+  EXPECT_LT(cam->worldToScreenPoint({-5, 0, 0}).z, 0);
+  EXPECT_GT(cam->worldToScreenPoint({5, 0, 0}).z, 0);
+}
+
+TEST(Camera, MainPrefersTheEnabledCameraTaggedMainCamera) {
+  enum Setup { TaggedSecond, TaggedDisabled, TaggedInactive, TaggedOnly, None };
+  struct Case {
+    Setup setup;
+    const char* expected;  // name of the object whose camera wins, or nullptr
+  };
+  for (Case c : {Case{TaggedSecond, "Main"}, Case{TaggedDisabled, "Side"},
+                 Case{TaggedInactive, "Side"}, Case{TaggedOnly, "Main"}, Case{None, nullptr}}) {
+    SCOPED_TRACE(c.setup);
+    World w;
+    if (c.setup != TaggedOnly && c.setup != None) w.createObject("Side").addComponent<Camera>();
+    if (c.setup != None) {
+      GameObject& m = w.createObject("Main");
+      m.setTag("MainCamera");
+      auto* cam = m.addComponent<Camera>();
+      if (c.setup == TaggedDisabled) cam->setEnabled(false);
+      if (c.setup == TaggedInactive) m.setActive(false);
+    }
+    Camera* main = Camera::main();
+    if (!c.expected) {
+      EXPECT_EQ(main, nullptr);
+    } else {
+      ASSERT_NE(main, nullptr);
+      EXPECT_EQ(main->gameObject().name(), c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ft
