@@ -46,7 +46,7 @@ TEST(UiButton, UnresolvableActionsLogOneLineEachNamingTheButtonAndTheRestStillRu
       {"Nothing.A", true, "Button \"Quit\" action 1 \"Nothing.A\": unknown component type Nothing"},
       {"Journal.C", true, "Button \"Quit\" action 1 \"Journal.C\": Journal has no operation C"},
       {"Button.press", true,
-       "Button \"Quit\" action 1 \"Button.Press\": \"A\" has no Button component"},
+       "Button \"Quit\" action 1 \"Button.press\": \"A\" has no Button component"},
       {"SetActive(maybe)", true,
        "Button \"Quit\" action 1 \"SetActive(maybe)\": not \"Type.Operation\" or "
        "\"SetActive(true|false)\""},

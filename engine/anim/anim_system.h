@@ -1,0 +1,59 @@
+// The animation system: advances every enabled Animation and Animator each frame.
+//
+//   installAnim(world);                   // once per world (idempotent)
+//   registerAnimTypes(TypeRegistry::global());
+//   AnimSystem::setSampling(false);       // benchmarks: state advances, no poses written
+//
+// Runs in World::update with the scaled delta time (time scale 0: nothing advances,
+// poses are still written at the held time). Animators go first, then clip
+// players, so a clip player on the same figure has the last word. Components
+// register themselves while enabled on an active object; without the system they
+// accept calls but never advance.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/world.h"
+
+namespace ft {
+
+class Animation;
+class Animator;
+class TypeRegistry;
+
+class AnimSystem : public System {
+ public:
+  // Process-wide: with sampling off, clip time, states and transitions still
+  // advance but no transform is written.
+  static void setSampling(bool on) { sampling_ = on; }
+  static bool sampling() { return sampling_; }
+
+  void update(float dt) override;
+
+  void add(Animation& a);
+  void remove(Animation& a);
+  void add(Animator& a);
+  void remove(Animator& a);
+  size_t animationCount() const { return animations_.size() - emptyAnimations_; }
+  size_t animatorCount() const { return animators_.size() - emptyAnimators_; }
+
+ private:
+  void compact();
+  template <class T>
+  static void addTo(std::vector<T*>& list, T& c);
+  template <class T>
+  static void removeFrom(std::vector<T*>& list, size_t& empty, T& c);
+  template <class T>
+  static void compactList(std::vector<T*>& list, size_t& empty);
+  static inline bool sampling_ = true;
+  // Removal leaves a null slot so that enabling or disabling during the update is safe.
+  std::vector<Animation*> animations_;
+  std::vector<Animator*> animators_;
+  size_t emptyAnimations_ = 0, emptyAnimators_ = 0;
+};
+
+void installAnim(World& world);
+void registerAnimTypes(TypeRegistry& registry);
+
+}  // namespace ft

@@ -1,0 +1,100 @@
+// The animation state machine: a controller's states, driven by bool and trigger
+// parameters, posing its object's hierarchy with the current state's clip.
+//
+//   auto* a = runner.addComponent<Animator>();
+//   a->controller = "Runner";              // from <assetsRoot>/anim/controllers/*.json
+//   a->setBool("isWalking", true);         // Idle -> Run on the next update
+//   a->setTrigger("isJumping");            // stays set until a transition uses it
+//   if (a->isInState("Dance") && a->normalizedTime() > 1) { ... }
+//
+// Rules:
+// - The controller is looked up on first use and again whenever `controller`
+//   changes; parameters then take their defaults and each layer enters its default
+//   state. An unknown or bad controller is logged once; the Animator then does
+//   nothing and its queries read "" / false / 0.
+// - Each update (AnimSystem, scaled time), per layer: the state's time advances by
+//   dt x speed x the state's speed; then the first transition that holds fires
+//   ("any" transitions first, then the current state's, in file order) and the new
+//   state starts at time 0; at most one transition per layer per update. The
+//   triggers named in a fired transition's conditions are consumed.
+// - An "any" transition does not fire into the current state unless it says
+//   canTransitionToSelf, so "isDying -> Die" enters Die once.
+// - Exit time: normalized time >= exitTime; for looping states with an exit time
+//   below 1, at the moment the time passes k + exitTime in each loop.
+// - normalizedTime() = state time / clip length: grows past 1 for non-looping
+//   states (which hold their last pose); for looping ones the integer part counts
+//   loops. A state without a clip poses nothing and lasts 1 s.
+// - An unknown parameter, or a bool used as a trigger or the reverse, is logged once
+//   per name and ignored (getBool reads false).
+// - Layers pose in order; a later layer overrides the tracks it has. Switches are
+//   instant (no cross-fade). Disabled: nothing advances, the pose is held.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "anim/controller.h"
+#include "anim/src/binding.h"
+#include "core/component.h"
+
+namespace ft {
+
+class AnimSystem;
+
+class Animator : public Component {
+ public:
+  std::string controller;
+  float speed = 1;
+
+  void setBool(std::string_view name, bool value);
+  bool getBool(std::string_view name) const;
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  bool hasParameter(std::string_view name) const;
+
+  // Enters `state` at time 0; the current state is left running. Unknown: logged once.
+  void play(std::string_view state, int layer = 0);
+  const std::string& currentStateName(int layer = 0) const;
+  bool isInState(std::string_view state, int layer = 0) const;
+  float normalizedTime(int layer = 0) const;
+  int layerCount() const;
+  // The controller in use (null when none could be loaded).
+  const ControllerData* controllerData() const;
+  // Finds every track's target again (after renaming or replacing parts).
+  void rebind();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy.
+  void advance(float dt, bool sample);
+
+ private:
+  friend class AnimSystem;
+  struct LayerState {
+    int state = 0;
+    float time = 0;                     // seconds of clip time in the current state
+    std::vector<ClipBinding> bindings;  // per state, bound on first use
+  };
+  bool ensureBound() const;
+  void enter(LayerState& l, int state);
+  const LayerState* layerAt(int layer) const;
+  // Index of a parameter of `kind`, or -1 after logging (once per name).
+  int param(std::string_view name, ParamKind kind, bool anyKind = false) const;
+  void warnOnce(const std::string& key, const std::string& line) const;
+
+  // Bound lazily, also from const queries.
+  mutable std::shared_ptr<const ControllerData> data_;
+  mutable std::string boundName_;
+  mutable bool bindTried_ = false;
+  mutable std::vector<uint8_t> values_;
+  mutable std::vector<LayerState> layers_;
+  mutable std::vector<std::string> warned_;
+  int slot_ = -1;  // index in AnimSystem's list while registered
+};
+
+}  // namespace ft

@@ -1,0 +1,206 @@
+#include "anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/anim_assets.h"
+#include "anim/anim_system.h"
+#include "core/world.h"
+
+namespace ft {
+
+namespace {
+
+bool exitReached(const Transition& t, float prevN, float n, bool loop) {
+  if (!t.hasExitTime) return true;
+  float e = t.exitTime;
+  if (!loop || e >= 1) return n >= e;
+  // Looping with an exit point inside the loop: once per loop, as the time passes it.
+  return std::floor(n - e) > std::floor(prevN - e);
+}
+
+float poseTime(const StateDef& s, float time) {
+  if (!s.clip) return 0;
+  const Clip& c = *s.clip;
+  if (!s.loop) return std::clamp(time, 0.0f, c.length);
+  return c.wrapTime(time, c.wrap == WrapMode::PingPong ? WrapMode::PingPong : WrapMode::Loop);
+}
+
+}  // namespace
+
+void Animator::warnOnce(const std::string& key, const std::string& line) const {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+  warned_.push_back(key);
+  world().logHub().write("Animator on '" + gameObject().name() + "': " + line);
+}
+
+bool Animator::ensureBound() const {
+  if (bindTried_ && boundName_ == controller) return data_ != nullptr;
+  bindTried_ = true;
+  boundName_ = controller;
+  data_.reset();
+  values_.clear();
+  layers_.clear();
+  if (controller.empty()) {
+    warnOnce("\x01controller", "no controller set");
+    return false;
+  }
+  try {
+    data_ = AnimAssets::shared().controllers().get(controller);
+  } catch (const AnimDataError& e) {
+    warnOnce("\x01controller:" + controller, std::string("controller skipped: ") + e.what());
+    return false;
+  }
+  for (const ParamDef& p : data_->parameters) values_.push_back(p.defaultValue ? 1 : 0);
+  layers_.resize(data_->layers.size());
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerDef& d = data_->layers[i];
+    layers_[i].state = d.defaultState;
+    layers_[i].time = 0;
+    layers_[i].bindings.assign(d.states.size(), ClipBinding());
+  }
+  return true;
+}
+
+int Animator::param(std::string_view name, ParamKind kind, bool anyKind) const {
+  if (!ensureBound()) return -1;
+  int i = data_->parameterIndex(name);
+  std::string n(name);
+  if (i < 0) {
+    warnOnce(n, "no parameter '" + n + "' in controller '" + data_->name + "'");
+    return -1;
+  }
+  ParamKind k = data_->parameters[static_cast<size_t>(i)].kind;
+  if (!anyKind && k != kind) {
+    warnOnce(n, "parameter '" + n + "' is a " + (k == ParamKind::Bool ? "bool" : "trigger") +
+                    ", not a " + (kind == ParamKind::Bool ? "bool" : "trigger"));
+    return -1;
+  }
+  return i;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  if (int i = param(name, ParamKind::Bool); i >= 0) values_[static_cast<size_t>(i)] = value;
+}
+
+bool Animator::getBool(std::string_view name) const {
+  int i = param(name, ParamKind::Bool, true);
+  return i >= 0 && values_[static_cast<size_t>(i)];
+}
+
+void Animator::setTrigger(std::string_view name) {
+  if (int i = param(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 1;
+}
+
+void Animator::resetTrigger(std::string_view name) {
+  if (int i = param(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 0;
+}
+
+bool Animator::hasParameter(std::string_view name) const {
+  return ensureBound() && data_->parameterIndex(name) >= 0;
+}
+
+const Animator::LayerState* Animator::layerAt(int layer) const {
+  if (!ensureBound() || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return nullptr;
+  return &layers_[static_cast<size_t>(layer)];
+}
+
+void Animator::enter(LayerState& l, int state) {
+  l.state = state;
+  l.time = 0;
+  const LayerDef& d = data_->layers[static_cast<size_t>(&l - layers_.data())];
+  const StateDef& s = d.states[static_cast<size_t>(state)];
+  ClipBinding& b = l.bindings[static_cast<size_t>(state)];
+  if (s.clip && b.bound()) b.refresh(*s.clip, transform());
+}
+
+void Animator::play(std::string_view state, int layer) {
+  if (!ensureBound()) return;
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
+    warnOnce("\x01layer" + std::to_string(layer), "no layer " + std::to_string(layer));
+    return;
+  }
+  LayerState& l = layers_[static_cast<size_t>(layer)];
+  int s = data_->layers[static_cast<size_t>(layer)].stateIndex(state);
+  if (s < 0) {
+    warnOnce("\x01state:" + std::string(state),
+             "no state '" + std::string(state) + "' in layer " + std::to_string(layer));
+    return;
+  }
+  if (s != l.state) enter(l, s);
+}
+
+const std::string& Animator::currentStateName(int layer) const {
+  static const std::string none;
+  const LayerState* l = layerAt(layer);
+  if (!l) return none;
+  return data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(l->state)].name;
+}
+
+bool Animator::isInState(std::string_view state, int layer) const {
+  return layerAt(layer) && currentStateName(layer) == state;
+}
+
+float Animator::normalizedTime(int layer) const {
+  const LayerState* l = layerAt(layer);
+  if (!l) return 0;
+  const StateDef& s =
+      data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(l->state)];
+  return l->time / s.length();
+}
+
+int Animator::layerCount() const {
+  return ensureBound() ? static_cast<int>(layers_.size()) : 0;
+}
+
+const ControllerData* Animator::controllerData() const {
+  return ensureBound() ? data_.get() : nullptr;
+}
+
+void Animator::rebind() {
+  for (LayerState& l : layers_)
+    for (ClipBinding& b : l.bindings) b.reset();
+}
+
+void Animator::OnEnable() {
+  if (AnimSystem* sys = world().system<AnimSystem>()) sys->add(*this);
+}
+
+void Animator::OnDisable() {
+  if (AnimSystem* sys = world().system<AnimSystem>()) sys->remove(*this);
+}
+
+void Animator::OnDestroy() {
+  OnDisable();
+}
+
+void Animator::advance(float dt, bool sample) {
+  if (!ensureBound()) return;
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    LayerState& l = layers_[li];
+    const LayerDef& d = data_->layers[li];
+    const StateDef* s = &d.states[static_cast<size_t>(l.state)];
+    float prevN = l.time / s->length();
+    l.time += dt * speed * s->speed;
+    float n = l.time / s->length();
+    for (const Transition& t : d.transitions) {
+      bool any = t.from == Transition::kAnyState;
+      if (!any && t.from != l.state) continue;
+      if (any && t.to == l.state && !t.canTransitionToSelf) continue;
+      bool ok = exitReached(t, prevN, n, s->loop);
+      for (size_t c = 0; ok && c < t.conditions.size(); ++c)
+        ok = values_[static_cast<size_t>(t.conditions[c].param)] == (t.conditions[c].value ? 1 : 0);
+      if (!ok) continue;
+      for (const Condition& c : t.conditions)
+        if (data_->parameters[static_cast<size_t>(c.param)].kind == ParamKind::Trigger)
+          values_[static_cast<size_t>(c.param)] = 0;
+      enter(l, t.to);
+      s = &d.states[static_cast<size_t>(l.state)];
+      break;
+    }
+    if (sample && s->clip)
+      l.bindings[static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time));
+  }
+}
+
+}  // namespace ft
