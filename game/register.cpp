@@ -1,11 +1,20 @@
 #include "register.h"
 
+#include "ads/ads_manager.h"
 #include "core/reflect.h"
+#include "round/round_manager.h"
+#include "shell/loading_fill.h"
+#include "shell/rate_us_share.h"
+#include "shell/sound_manager.h"
 
 namespace ft {
 
 void registerGameTypes(TypeRegistry& r) {
-  (void)r;  // each subsystem adds its register call here as it lands
+  registerLoadingFill(r);
+  registerSoundManager(r);  // with its settings toggle
+  registerRateUsShare(r);
+  registerRoundManagers(r);
+  registerAds(r);
 }
 
 }  // namespace ft

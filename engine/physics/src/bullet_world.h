@@ -1,0 +1,216 @@
+// Private to the physics module: the Bullet world and our bookkeeping around it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "physics/character_controller.h"
+#include "physics/colliders.h"
+#include "physics/nav_mesh_agent.h"
+#include "physics/physics_system.h"
+#include "physics/rigidbody.h"
+
+namespace ft::physics_detail {
+
+enum class BodyKind : uint8_t { Static, Rigid, Trigger, Character };
+
+// Local pose of one transform between a compound part and its body's object.
+struct LinkPose {
+  Transform* t;
+  Vec3 pos;
+  Quat rot;
+  Vec3 scale;
+};
+
+struct Part {
+  Collider* collider;
+  std::vector<LinkPose> chain;  // from the collider's transform up to the body's (exclusive)
+};
+
+struct Body {
+  uint64_t id = 0;
+  BodyKind kind = BodyKind::Static;
+  GameObject* object = nullptr;    // its transform drives the body
+  GameObject* self = nullptr;      // bodies with the same self never meet (one compound, its CC)
+  Rigidbody* rigidbody = nullptr;  // Rigid: the body; Trigger: the Rigidbody it rides on
+  CharacterController* controller = nullptr;
+  std::vector<Part> parts;  // Static/Trigger: exactly one
+
+  std::unique_ptr<btCollisionObject> co;
+  btRigidBody* rb = nullptr;  // co as a rigid body (Rigid, Character)
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool dead = false;
+  Mat4 lastMatrix;
+  bool hasMatrix = false;
+  Vec3 builtScale;
+  float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
+
+  btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
+
+  bool isTrigger() const { return kind == BodyKind::Trigger; }
+  bool isDynamic() const {
+    return kind == BodyKind::Rigid && rigidbody && !rigidbody->isKinematic();
+  }
+  // Moves on its own or by code as a body: can enter triggers.
+  bool moving() const {
+    return kind == BodyKind::Rigid || kind == BodyKind::Character ||
+           (kind == BodyKind::Trigger && rigidbody);
+  }
+  Component* partComponent(int index) const;
+};
+
+inline Body* bodyOf(const btCollisionObject* co) {
+  return co ? static_cast<Body*>(co->getUserPointer()) : nullptr;
+}
+
+inline btVector3 bt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion bt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Our pair rules, applied when the broadphase makes pairs.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Trigger pairs are tested exactly with contactPairTest after the step; the solver
+// never needs their narrowphase.
+// (contactPairTest still builds full algorithms for them).
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
+    setNearCallback(&nearCallback);
+  }
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                           const btDispatcherInfo& info);
+};
+
+struct OverlapKey {
+  uint64_t a, b;  // a < b for contacts; a = trigger for trigger pairs
+  bool operator<(const OverlapKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const OverlapKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct Overlap {
+  OverlapKey key;
+  // What each side is told: the part (collider) that touched, and routing objects.
+  Ref<GameObject> objA, rbObjA, objB, rbObjB;
+  Ref<Component> colA, colB;
+  Vec3 point;
+  Vec3 relVel;  // A minus B
+};
+
+// What a scan finds this step; routing is filled only for the new ones.
+struct Touch {
+  OverlapKey key;
+  const Body* a;
+  const Body* b;
+  int partA, partB;
+  Vec3 point;
+  Vec3 relVel;
+  bool operator<(const Touch& o) const { return key < o.key; }
+};
+
+struct Delivery {
+  enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
+  Ref<GameObject> receiver;
+  Ref<GameObject> other;
+  Ref<Component> otherCollider;
+  Vec3 relVel;
+  Vec3 point;
+};
+
+}  // namespace ft::physics_detail
+
+namespace ft {
+
+struct PhysicsSystem::Impl {
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  physics_detail::Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::PairFilter filter;
+  float dt = 0.02f;
+
+  std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
+  std::vector<Rigidbody*> rigidbodies;
+  std::vector<Collider*> colliders;
+  std::vector<CharacterController*> controllers;
+  std::vector<NavMeshAgent*> agents;
+  uint64_t nextId = 1;
+  bool regroupAll = false;           // a Rigidbody came or went: colliders may change body
+  std::vector<Collider*> ungrouped;  // registered colliders not yet in a body
+  bool needCompact = false;
+
+  std::vector<physics_detail::Overlap> triggers;    // sorted by key
+  std::vector<physics_detail::Overlap> contacts;    // sorted by key
+  std::vector<physics_detail::Delivery> queued;     // exits from removals, delivered next
+  std::vector<physics_detail::Touch> scanT, scanC;  // reused each step
+
+  // registration (components call these)
+  void addRigidbody(Rigidbody& r);
+  void removeRigidbody(Rigidbody& r);
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderChanged(Collider& c);
+  void addController(CharacterController& c);
+  void removeController(CharacterController& c);
+  void rigidbodyChanged(Rigidbody& r);  // kinematic switch, mass, gravity, constraints
+
+  // bodies
+  physics_detail::Body& newBody(physics_detail::BodyKind k, GameObject& o);
+  void killBody(physics_detail::Body& b);
+  void detachPart(Collider& c);
+  void regroup();
+  void build(physics_detail::Body& b);
+  void buildShape(physics_detail::Body& b);
+  void applyRigidSettings(physics_detail::Body& b);
+  void addToWorld(physics_detail::Body& b);
+  void removeFromWorld(physics_detail::Body& b);
+  btTransform poseOf(const physics_detail::Body& b) const;
+  bool chainChanged(const physics_detail::Part& p) const;
+  // Structure, shapes and moved transforms into Bullet.
+  void sync(bool beforeStep = false);
+  void syncPose(physics_detail::Body& b, bool beforeStep);
+  void applyPending();
+  void writeBack();
+  void syncTriggers();
+  void compact();
+
+  // events
+  void scanTriggers(std::vector<physics_detail::Touch>& out);
+  void scanContacts(std::vector<physics_detail::Touch>& out);
+  void fillRouting(physics_detail::Overlap& o, const physics_detail::Body& a, int partA,
+                   const physics_detail::Body& b, int partB) const;
+  void diff(std::vector<physics_detail::Overlap>& old, std::vector<physics_detail::Touch>& now,
+            bool trigger, std::vector<physics_detail::Delivery>& out);
+  void exitsFor(const physics_detail::Body& b);
+  static void pushSides(const physics_detail::Overlap& o, bool enter, bool trigger,
+                        std::vector<physics_detail::Delivery>& out);
+  void deliver(std::vector<physics_detail::Delivery>& list);
+
+  // queries
+  std::optional<RaycastHit> rayTest(Vec3 from, Vec3 dir, float maxDist, bool hitTriggers,
+                                    const GameObject* ignoreSelf);
+  int moveController(CharacterController& cc, Vec3 motion);
+};
+
+}  // namespace ft

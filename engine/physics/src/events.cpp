@@ -1,0 +1,292 @@
+// Trigger and contact bookkeeping: what touches after each step, what began and
+// ended, and delivering the callbacks safely.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "physics/src/bullet_world.h"
+
+namespace ft {
+
+using namespace physics_detail;
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  Body* a = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+  Body* b = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b || a->self == b->self) return false;
+  if (a->isTrigger() || b->isTrigger()) {
+    if (a->isTrigger() && b->isTrigger()) return false;
+    return a->moving() || b->moving();
+  }
+  return a->isDynamic() || b->isDynamic();
+}
+
+void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                              const btDispatcherInfo& info) {
+  Body* x = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  Body* y = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if ((x && x->isTrigger()) || (y && y->isTrigger())) return;
+  defaultNearCallback(pair, d, info);
+}
+
+namespace {
+
+struct PairTest : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* other;
+  bool hit = false;
+  int part = -1;
+  explicit PairTest(const btCollisionObject* o) : other(o) {}
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 0 || hit) return 0;
+    hit = true;
+    part = w0->getCollisionObject() == other ? i0 : (w1->getCollisionObject() == other ? i1 : -1);
+    return 0;
+  }
+};
+
+btVector3 pointVelocity(const Body& b, const btVector3& p) {
+  if (!b.rb) return btVector3(0, 0, 0);
+  return b.v0 + b.w0.cross(p - b.rb->getCenterOfMassPosition());
+}
+
+// Most of a crowd inside a volume sits well inside it: when the other's bounding box
+// lies wholly within a box or sphere trigger, the overlap is certain without the
+// (deep-penetration, costly) exact test. Returns 1 inside, 0 apart, -1 unsure.
+int quickInside(const btCollisionObject& trigger, const btCollisionObject& other) {
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+  const btCollisionShape* ts = trigger.getCollisionShape();
+  const btTransform& tt = trigger.getWorldTransform();
+  btVector3 tlo, thi;
+  ts->getAabb(tt, tlo, thi);
+  if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) return 0;
+  btTransform inv = tt.inverse();
+  auto allCorners = [&](auto inside) {
+    for (int i = 0; i < 8; ++i) {
+      btVector3 c(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+      if (!inside(inv(c))) return false;
+    }
+    return true;
+  };
+  if (ts->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btVector3 h = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
+    if (allCorners([&](const btVector3& p) {
+          return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
+        }))
+      return 1;
+  } else if (ts->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
+    if (allCorners([&](const btVector3& p) { return p.length2() < r * r; })) return 1;
+  }
+  return -1;
+}
+
+// Exact overlap of two convex shapes by GJK distance alone (no penetration depth:
+// that is most of the cost when a body sits deep inside a volume). 1 yes, 0 no,
+// -1 when GJK gave up.
+int convexOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                  const btTransform& tb) {
+  if (!a->isConvex() || !b->isConvex()) return -1;
+  auto* ca = static_cast<const btConvexShape*>(a);
+  auto* cb = static_cast<const btConvexShape*>(b);
+  btGjkEpaSolver2::sResults r;
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+  if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, r))
+    return r.distance <= ca->getMargin() + cb->getMargin() ? 1 : 0;
+  return r.status == btGjkEpaSolver2::sResults::Penetrating ? 1 : -1;
+}
+
+// Whether `other` overlaps the trigger, and which part of it (-1: its only shape).
+int triggerOverlap(btCollisionWorld& w, btCollisionObject& trigger, btCollisionObject& other,
+                   int& part) {
+  part = -1;
+  int quick = quickInside(trigger, other);
+  if (quick >= 0) return quick;
+  const btCollisionShape* ts = trigger.getCollisionShape();
+  const btCollisionShape* os = other.getCollisionShape();
+  if (os->isCompound()) {
+    auto* cs = static_cast<const btCompoundShape*>(os);
+    for (int i = 0; i < cs->getNumChildShapes(); ++i) {
+      btTransform ct = other.getWorldTransform() * cs->getChildTransform(i);
+      int r = convexOverlap(ts, trigger.getWorldTransform(), cs->getChildShape(i), ct);
+      if (r < 0) break;
+      if (r > 0) {
+        part = i;
+        return 1;
+      }
+      if (i + 1 == cs->getNumChildShapes()) return 0;
+    }
+  } else {
+    int r = convexOverlap(ts, trigger.getWorldTransform(), os, other.getWorldTransform());
+    if (r >= 0) return r;
+  }
+  PairTest test(&other);
+  w.contactPairTest(&trigger, &other, test);
+  part = test.part;
+  return test.hit ? 1 : 0;
+}
+
+}  // namespace
+
+void PhysicsSystem::Impl::fillRouting(Overlap& o, const Body& a, int partA, const Body& b,
+                                      int partB) const {
+  auto side = [](const Body& x, int part, Ref<GameObject>& obj, Ref<GameObject>& rbObj,
+                 Ref<Component>& col) {
+    Component* c = x.partComponent(part);
+    GameObject* co = c ? &c->gameObject() : x.object;
+    GameObject* ro = nullptr;
+    if (x.kind == BodyKind::Rigid)
+      ro = x.object;
+    else if (x.kind == BodyKind::Trigger && x.rigidbody)
+      ro = &x.rigidbody->gameObject();
+    obj = co;
+    rbObj = ro == co ? nullptr : ro;
+    col = c;
+  };
+  side(a, partA, o.objA, o.rbObjA, o.colA);
+  side(b, partB, o.objB, o.rbObjB, o.colB);
+}
+
+void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
+  out.clear();
+  btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* c0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* c1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    Body* t = bodyOf(c0);
+    Body* o = bodyOf(c1);
+    if (!t || !o || t->dead || o->dead) continue;
+    if (!t->isTrigger()) std::swap(t, o);
+    if (!t->isTrigger() || o->isTrigger()) continue;
+    if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
+    int part = -1;
+    if (!triggerOverlap(dyn, *t->co, *o->co, part)) continue;
+    out.push_back(Touch{{t->id, o->id}, t, o, 0, part, o->object->transform().position(), {}});
+  }
+  std::sort(out.begin(), out.end());
+}
+
+void PhysicsSystem::Impl::scanContacts(std::vector<Touch>& out) {
+  out.clear();
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    Body* a = bodyOf(m->getBody0());
+    Body* b = bodyOf(m->getBody1());
+    if (!a || !b || a->dead || b->dead) continue;
+    int best = -1;
+    btScalar bestDist = 0;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      btScalar d = m->getContactPoint(j).getDistance();
+      if (d <= 0 && (best < 0 || d < bestDist)) {
+        best = j;
+        bestDist = d;
+      }
+    }
+    if (best < 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(best);
+    btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+    int ia = pt.m_index0, ib = pt.m_index1;
+    if (a->id > b->id) {
+      std::swap(a, b);
+      std::swap(ia, ib);
+    }
+    out.push_back(Touch{{a->id, b->id},
+                        a,
+                        b,
+                        ia,
+                        ib,
+                        fromBt(p),
+                        fromBt(pointVelocity(*a, p) - pointVelocity(*b, p))});
+  }
+  std::stable_sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+            out.end());
+}
+
+void PhysicsSystem::Impl::pushSides(const Overlap& o, bool enter, bool trigger,
+                                    std::vector<Delivery>& out) {
+  Delivery::Kind k = trigger ? (enter ? Delivery::TriggerEnter : Delivery::TriggerExit)
+                             : (enter ? Delivery::CollisionEnter : Delivery::CollisionExit);
+  auto add = [&](const Ref<GameObject>& recv, const Ref<GameObject>& other,
+                 const Ref<Component>& col, Vec3 rv) {
+    if (recv) out.push_back(Delivery{k, recv, other, col, rv, o.point});
+  };
+  add(o.objA, o.objB, o.colB, o.relVel);
+  add(o.rbObjA, o.objB, o.colB, o.relVel);
+  add(o.objB, o.objA, o.colA, -o.relVel);
+  add(o.rbObjB, o.objA, o.colA, -o.relVel);
+}
+
+void PhysicsSystem::Impl::diff(std::vector<Overlap>& old, std::vector<Touch>& now, bool trigger,
+                               std::vector<Delivery>& out) {
+  std::vector<Delivery> enters;
+  std::vector<Overlap> merged;
+  merged.reserve(now.size());
+  size_t i = 0, j = 0;
+  while (i < old.size() || j < now.size()) {
+    if (j == now.size() || (i < old.size() && old[i].key < now[j].key)) {
+      pushSides(old[i++], false, trigger, out);
+    } else if (i == old.size() || now[j].key < old[i].key) {
+      const Touch& t = now[j++];
+      Overlap o;
+      o.key = t.key;
+      fillRouting(o, *t.a, t.partA, *t.b, t.partB);
+      o.point = t.point;
+      o.relVel = t.relVel;
+      pushSides(o, true, trigger, enters);
+      merged.push_back(std::move(o));
+    } else {
+      // Still touching: keep who was reported at the start, so the exit matches it.
+      merged.push_back(std::move(old[i++]));
+      ++j;
+    }
+  }
+  out.insert(out.end(), enters.begin(), enters.end());
+  old = std::move(merged);
+}
+
+void PhysicsSystem::Impl::exitsFor(const Body& b) {
+  auto drop = [&](std::vector<Overlap>& set, bool trigger) {
+    for (const Overlap& o : set)
+      if (o.key.a == b.id || o.key.b == b.id) pushSides(o, false, trigger, queued);
+    std::erase_if(set, [&](const Overlap& o) { return o.key.a == b.id || o.key.b == b.id; });
+  };
+  drop(triggers, true);
+  drop(contacts, false);
+}
+
+void PhysicsSystem::Impl::deliver(std::vector<Delivery>& list) {
+  for (const Delivery& d : list) {
+    GameObject* r = d.receiver.get();
+    GameObject* other = d.other.get();
+    // Nothing is said to or about an object that is gone.
+    if (!r || !other || !r->activeInHierarchy()) continue;
+    Contact c{other, d.otherCollider.get(), d.relVel, d.point};
+    size_t n = r->components().size();
+    for (size_t k = 0; k < n && d.receiver && d.other; ++k) {
+      if (k >= r->components().size()) break;
+      auto* beh = dynamic_cast<Behaviour*>(r->components()[k].get());
+      if (!beh || !beh->isActiveAndEnabled()) continue;
+      switch (d.kind) {
+        case Delivery::TriggerEnter:
+          beh->OnTriggerEnter(c);
+          break;
+        case Delivery::TriggerExit:
+          beh->OnTriggerExit(c);
+          break;
+        case Delivery::CollisionEnter:
+          beh->OnCollisionEnter(c);
+          break;
+        case Delivery::CollisionExit:
+          beh->OnCollisionExit(c);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace ft
