@@ -16,13 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fixture assets with the game's own Loading.json in place of the fixture one.
+// The fixture assets with the game's own Loading.json (and its prefabs) in place of the
+// fixture one.
 fs::path assetsWithRealLoadingScene() {
   const fs::path dir = fs::temp_directory_path() / ("ft_round_e2e_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::copy(FT_TEST_DATA, dir, fs::copy_options::recursive);
   fs::copy_file(fs::path(FT_SOURCE_ASSETS) / "scenes" / "Loading.json",
                 dir / "scenes" / "Loading.json", fs::copy_options::overwrite_existing);
+  // ... and the prefab files it includes (the persistent services).
+  fs::copy(fs::path(FT_SOURCE_ASSETS) / "prefabs", dir / "prefabs",
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
   return dir;
 }
 
