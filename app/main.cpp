@@ -5,6 +5,9 @@
 
 #include "core/assets.h"
 #include "headless_run.h"
+#ifdef FT_HAS_DESKTOP
+#include "desktop_run.h"
+#endif
 #include "options.h"
 
 #ifndef FT_SOURCE_ASSETS
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
     return 3;
   }
   if (o.headless) return ft::runHeadless(o, assets.string());
+#ifdef FT_HAS_DESKTOP
+  return ft::runDesktop(o, assets.string());
+#else
   std::cerr << "fourtrials: this build has no window yet; run with --headless (see --help)\n";
   return 2;
+#endif
 }

@@ -1,0 +1,56 @@
+// SdlWindow: the player's window and its OpenGL context.
+//
+//   auto win = SdlWindow::open({.width = 1280, .height = 720}, &error);
+//   while (...) { renderer.draw(world, win->drawableWidth(), win->drawableHeight()); win->swap(); }
+//
+// Rules: asks for OpenGL 3.3 core and falls back to OpenGL ES 3.0 (gles() tells which);
+// high-DPI aware (drawable pixels may exceed window points: pixelScale()); resizable;
+// vsync when the driver allows it. SDL's video subsystem is started here and shut down
+// with the last window. Without a display SDL cannot open one: open() returns null and
+// says why. SDL_VIDEODRIVER=offscreen gives a real GL context with no display at all.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/math.h"
+
+struct SDL_Window;
+
+namespace ft {
+
+struct WindowOptions {
+  std::string title = "Four Trials";
+  int width = 1280, height = 720;
+  bool hidden = false;  // screenshots: nothing appears on screen
+  bool vsync = true;
+};
+
+class SdlWindow {
+ public:
+  static std::unique_ptr<SdlWindow> open(const WindowOptions& o, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void swap();
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Drawable pixels per window point (events come in points).
+  Vec2 pixelScale() const;
+  void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  bool gles() const { return gles_; }
+  bool vsync() const { return vsync_; }
+  SDL_Window* handle() const { return window_; }
+  // The video driver in use ("x11", "wayland", "offscreen", ...).
+  static std::string driverName();
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false, vsync_ = false, fullscreen_ = false;
+};
+
+}  // namespace ft

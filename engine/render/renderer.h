@@ -1,0 +1,81 @@
+// Renderer: draws one frame of a World into the current GL framebuffer.
+//
+//   Renderer r({.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+//   r.setDebugLines({"16.6 ms"});                // the F3 overlay; empty hides it
+//   r.draw(world, drawableW, drawableH);
+//
+// What a frame holds, in order:
+// - Sky: the main camera's background colour (Camera::main(); without a camera only the
+//   UI is drawn over a dark grey).
+// - Shapes: every drawn MeshRenderer (mesh_renderer.h), instanced per shape, level of
+//   detail and texture; opaque first, then see-through ones back to front. Material
+//   colour, optional texture (projected from world space, so scaled floors tile instead
+//   of stretching), emissive materials unlit. One directional light (Light::main(), else
+//   a default sun) plus its ambient; distance fog from the camera's fogDensity/fogColor.
+// - Blob shadows under renderers with castShadow, on the first surface below (physics
+//   ray when a PhysicsSystem is there, else the y = 0 ground).
+// - Particles as camera-facing soft discs; TextMesh labels as world-space text.
+// - The UI (UiSystem::drawList) canvas by canvas: images (sprite file
+//   textures/<name>.png, or the built-in round shapes, or a plain rect; fill amounts),
+//   raw images, text in DejaVu Sans (bold when asked), joystick ring and knob.
+// - The simulated ad network's banner and full-screen ad, the platform notice toast and
+//   the debug lines.
+// Limits: one light; no real shadow maps; glyphs cover Latin-1 (others draw as '?').
+// An unknown material name draws magenta and logs once; a missing sprite file logs once
+// and draws its colour as a plain rect.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ft {
+
+class World;
+
+class RenderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RenderOptions {
+  std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  bool gles = false;  // the context is OpenGL ES 3.0: shaders get the ES header
+};
+
+struct RenderStats {
+  int instances = 0;  // shapes drawn this frame
+  int drawCalls = 0;
+  long triangles = 0;
+  int particles = 0;
+  int uiItems = 0;
+};
+
+class Renderer {
+ public:
+  // Needs a current GL 3.3 core (or ES 3.0) context; throws RenderError otherwise.
+  explicit Renderer(RenderOptions options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void draw(World& world, int width, int height);
+  void setDebugLines(std::vector<std::string> lines);
+  // The framebuffer just drawn, RGBA rows from the top.
+  std::vector<uint8_t> readPixels(int width, int height) const;
+  const RenderStats& stats() const;
+  // False when the TrueType font could not be opened (text is then not drawn).
+  bool hasFont() const;
+  // "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..."
+  std::string glDescription() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ft

@@ -1,0 +1,121 @@
+#include "render/src/gl_common.h"
+
+#include <stb_image.h>
+
+#include "core/log.h"
+#include "render/renderer.h"
+
+namespace ft::render_detail {
+
+namespace {
+
+GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name) {
+  std::string src = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                         : "#version 330 core\n";
+  src += body;
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char logText[2048] = {};
+    glGetShaderInfoLog(s, sizeof logText, nullptr, logText);
+    glDeleteShader(s);
+    throw RenderError(std::string("shader '") + name + "' does not compile: " + logText);
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles,
+                    const char* name) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char logText[2048] = {};
+    glGetProgramInfoLog(p, sizeof logText, nullptr, logText);
+    glDeleteProgram(p);
+    throw RenderError(std::string("shader '") + name + "' does not link: " + logText);
+  }
+  return p;
+}
+
+Texture uploadTexture(const uint8_t* rgba, int w, int h, bool repeat) {
+  Texture t;
+  t.width = w;
+  t.height = h;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return t;
+}
+
+Texture loadTextureFile(const std::filesystem::path& file, bool repeat) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  if (!px) return {};
+  Texture t = uploadTexture(px, w, h, repeat);
+  stbi_image_free(px);
+  return t;
+}
+
+void deleteTexture(Texture& t) {
+  if (t.id) glDeleteTextures(1, &t.id);
+  t = {};
+}
+
+GpuMesh uploadMesh(const MeshData& m, GLuint instanceBuffer) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(float)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  auto offset = [](size_t floats) {
+    return reinterpret_cast<const void*>(floats * sizeof(float));  // GL's offset-as-pointer
+  };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(3));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offset(6));
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  // Per instance: 4 model columns, colour, params (24 floats).
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const GLsizei istride = 24 * sizeof(float);
+  for (int i = 0; i < 6; ++i) {
+    GLuint loc = static_cast<GLuint>(3 + i);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, istride, offset(static_cast<size_t>(i) * 4));
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+}  // namespace ft::render_detail

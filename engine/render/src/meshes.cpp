@@ -1,0 +1,137 @@
+// The unit shapes. Triangles are emitted so that the standard cross product of their
+// edges points outward; the renderer sets the front face to match.
+#include <cmath>
+
+#include "render/src/gl_common.h"
+#include "view/mesh_renderer.h"
+
+namespace ft::render_detail {
+
+namespace {
+
+struct Builder {
+  MeshData m;
+  uint32_t vertex(Vec3 p, Vec3 n, float u, float v) {
+    float* d = nullptr;
+    size_t at = m.vertices.size();
+    m.vertices.resize(at + 8);
+    d = m.vertices.data() + at;
+    d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = n.x, d[4] = n.y, d[5] = n.z, d[6] = u, d[7] = v;
+    return static_cast<uint32_t>(at / 8);
+  }
+  Vec3 pos(uint32_t i) const {
+    const float* d = m.vertices.data() + i * 8;
+    return {d[0], d[1], d[2]};
+  }
+  Vec3 nrm(uint32_t i) const {
+    const float* d = m.vertices.data() + i * 8;
+    return {d[3], d[4], d[5]};
+  }
+  void tri(uint32_t a, uint32_t b, uint32_t c) {
+    Vec3 cr = cross(pos(b) - pos(a), pos(c) - pos(a));
+    if (cr.sqrLength() < 1e-14f) return;  // degenerate at a pole
+    if (dot(cr, nrm(a) + nrm(b) + nrm(c)) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+  }
+  void quad(Vec3 o, Vec3 du, Vec3 dv, Vec3 n) {
+    uint32_t a = vertex(o, n, 0, 0), b = vertex(o + du, n, 1, 0);
+    uint32_t c = vertex(o + du + dv, n, 1, 1), d = vertex(o + dv, n, 0, 1);
+    tri(a, b, c);
+    tri(a, c, d);
+  }
+  // A surface of revolution about Y through profile points (radius, y, normal r, normal y);
+  // a hard edge is two points at the same place with different normals.
+  struct P {
+    float r, y, nr, ny;
+  };
+  void lathe(const std::vector<P>& prof, int seg) {
+    std::vector<uint32_t> prev;
+    for (size_t i = 0; i < prof.size(); ++i) {
+      std::vector<uint32_t> ring;
+      for (int j = 0; j <= seg; ++j) {
+        float t = static_cast<float>(j) / static_cast<float>(seg);
+        float a = t * 2 * kPi, c = std::cos(a), s = std::sin(a);
+        const P& p = prof[i];
+        ring.push_back(vertex({p.r * c, p.y, p.r * s}, Vec3{p.nr * c, p.ny, p.nr * s}.normalized(),
+                              t, static_cast<float>(i) / static_cast<float>(prof.size() - 1)));
+      }
+      bool hardEdge = i > 0 && prof[i].r == prof[i - 1].r && prof[i].y == prof[i - 1].y;
+      if (!prev.empty() && !hardEdge)
+        for (int j = 0; j < seg; ++j) {
+          auto jj = static_cast<size_t>(j);
+          tri(prev[jj], prev[jj + 1], ring[jj + 1]);
+          tri(prev[jj], ring[jj + 1], ring[jj]);
+        }
+      prev = std::move(ring);
+    }
+  }
+};
+
+void sphereArc(std::vector<Builder::P>& prof, float cy, float r, float from, float to, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+    prof.push_back({r * std::cos(a), cy + r * std::sin(a), std::cos(a), std::sin(a)});
+  }
+}
+
+}  // namespace
+
+MeshData buildShape(int shapeIndex, Lod lod) {
+  const auto shape = static_cast<MeshShape>(shapeIndex);
+  const int li = static_cast<int>(lod);
+  Builder b;
+  switch (shape) {
+    case MeshShape::Box: {
+      const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+      for (const Vec3& f : n) {
+        Vec3 u = std::fabs(f.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = cross(f, u);
+        b.quad(f * 0.5f - u * 0.5f - v * 0.5f, u, v, f);
+      }
+      break;
+    }
+    case MeshShape::Plane:
+      b.quad({-0.5f, 0, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+      break;
+    case MeshShape::Quad:
+      b.quad({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+      break;
+    case MeshShape::Sphere: {
+      const int rings[3] = {12, 6, 3}, segs[3] = {20, 10, 5};
+      std::vector<Builder::P> prof;
+      sphereArc(prof, 0, 0.5f, -kPi / 2, kPi / 2, rings[li]);
+      b.lathe(prof, segs[li]);
+      break;
+    }
+    case MeshShape::Capsule: {
+      const int caps[3] = {5, 2, 1}, segs[3] = {16, 8, 4};
+      std::vector<Builder::P> prof;
+      sphereArc(prof, -0.5f, 0.5f, -kPi / 2, 0, caps[li]);
+      sphereArc(prof, 0.5f, 0.5f, 0, kPi / 2, caps[li]);
+      b.lathe(prof, segs[li]);
+      break;
+    }
+    case MeshShape::Cylinder: {
+      const int segs[3] = {20, 10, 5};
+      b.lathe({{0, -1, 0, -1},
+               {0.5f, -1, 0, -1},
+               {0.5f, -1, 1, 0},
+               {0.5f, 1, 1, 0},
+               {0.5f, 1, 0, 1},
+               {0, 1, 0, 1}},
+              segs[li]);
+      break;
+    }
+    case MeshShape::Cone: {
+      const int segs[3] = {20, 10, 5};
+      float ny = 0.5f / std::sqrt(1.25f), nr = 1.0f / std::sqrt(1.25f);
+      b.lathe(
+          {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}},
+          segs[li]);
+      break;
+    }
+  }
+  return std::move(b.m);
+}
+
+}  // namespace ft::render_detail
