@@ -131,10 +131,10 @@ TEST(RoundOutcome, TugWarEndSetsItsFlagAndPlaysTheBlade) {
 TEST(RoundOutcome, DollWinSetsTheRemainingPlayersTo128) {
   RoundRun r;
   r.openRound(kDoll.scene);
-  EXPECT_EQ(std::get<int>(r.rt.field("Manager", kDoll.type, "Total_Player").v), 456);
+  EXPECT_EQ(std::get<int>(r.rt.field("Manager", "GameManager", "Total_Player").v), 456);
   r.startRound();
   r.call(kDoll, "LVL_Complete");
-  EXPECT_EQ(std::get<int>(r.rt.field("Manager", kDoll.type, "Total_Player").v), 128);
+  EXPECT_EQ(std::get<int>(r.rt.field("Manager", "GameManager", "Total_Player").v), 128);
 }
 
 // Whichever report comes first decides the round; later ones change nothing.

@@ -3,6 +3,8 @@
 // scene over the four. Helpers read what a player would see.
 #pragma once
 
+#include <string_view>
+
 #include <filesystem>
 #include <string>
 
@@ -33,7 +35,7 @@ inline void registerRoundTestTypes(TypeRegistry& r) {
 // One row per round manager: its fixture scene and the type name its buttons use.
 struct ManagerScene {
   const char* scene;
-  const char* type;
+  std::string_view type;  // compared by value: literals need not share an address
   const char* levelKey;
 };
 inline constexpr ManagerScene kDoll{"DollRound", "GameManager", keys::LEVEL_NUMBER};
@@ -73,7 +75,7 @@ struct RoundRun {
     m.IS_GAME_RUNNING = true;
     if (auto* c = dynamic_cast<ClockedRoundManager*>(&m)) c->startRoutine(c->Wait_Clock_Sound());
   }
-  bool call(const ManagerScene& s, const std::string& op) { return rt.call("Manager", s.type, op); }
+  bool call(const ManagerScene& s, const std::string& op) { return rt.call("Manager", std::string(s.type), op); }
 
   bool active(const std::string& name) {
     GameObject* o = rt.object(name);
@@ -88,7 +90,7 @@ struct RoundRun {
   std::string text(const std::string& label) { return rt.get<Text>(label)->text; }
   float timeLeft() { return manager().timeLeft(); }
   bool flag(const ManagerScene& s, const std::string& field) {
-    return std::get<bool>(rt.field("Manager", s.type, field).v);
+    return std::get<bool>(rt.field("Manager", std::string(s.type), field).v);
   }
   const std::string& scene() { return rt.world().sceneName(); }
   double now() { return rt.world().time().unscaledTime; }
