@@ -80,9 +80,8 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
   }
 
   if (o.trace) {
-    w.logHub().addSink([&w](std::string_view l) {
-      std::cout << prefix(w, w.time().frameCount) << l << "\n";
-    });
+    w.logHub().addSink(
+        [&w](std::string_view l) { std::cout << prefix(w, w.time().frameCount) << l << "\n"; });
     w.onSceneLoaded([&w](const std::string& name) {
       std::cout << prefix(w, w.time().frameCount) << "== scene \"" << name << "\" loaded\n";
     });
@@ -106,7 +105,8 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
 
   auto pollWatches = [&] {
     for (Watch& wt : watches)
-      if (auto v = wt.poll(w)) std::cout << prefix(w, w.time().frameCount) << "watch " << wt.spec() << " = " << *v << "\n";
+      if (auto v = wt.poll(w))
+        std::cout << prefix(w, w.time().frameCount) << "watch " << wt.spec() << " = " << *v << "\n";
   };
   if (o.trace || !watches.empty()) pollWatches();
 
@@ -133,8 +133,9 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
 
   if (o.stats) {
     std::printf("frames: %llu\nmean frame: %.4f ms\nworst frame: %.4f ms\npeak memory: %.1f MiB\n",
-                static_cast<unsigned long long>(frames), frames ? totalMs / static_cast<double>(frames) : 0.0,
-                worstMs, static_cast<double>(peakMemoryKiB()) / 1024.0);
+                static_cast<unsigned long long>(frames),
+                frames ? totalMs / static_cast<double>(frames) : 0.0, worstMs,
+                static_cast<double>(peakMemoryKiB()) / 1024.0);
   }
   return 0;
 }

@@ -25,31 +25,48 @@ AppOptions parseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
       return argv[++i];
     };
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--stats") o.stats = true;
-    else if (a == "--trace") o.trace = true;
-    else if (a == "--scene") o.scene = value();
-    else if (a == "--frames") o.frames = number<uint64_t>(a, value());
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--stats")
+      o.stats = true;
+    else if (a == "--trace")
+      o.trace = true;
+    else if (a == "--scene")
+      o.scene = value();
+    else if (a == "--frames")
+      o.frames = number<uint64_t>(a, value());
     else if (a == "--seconds") {
       o.seconds = number<double>(a, value());
       if (*o.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
-    } else if (a == "--seed") o.seed = number<uint64_t>(a, value());
-    else if (a == "--prefs") o.prefsPath = value();
+    } else if (a == "--seed")
+      o.seed = number<uint64_t>(a, value());
+    else if (a == "--prefs")
+      o.prefsPath = value();
     else if (a == "--pref") {
       std::string kv = value();
       auto eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--pref needs KEY=VALUE, got '" + kv + "'");
+      if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("--pref needs KEY=VALUE, got '" + kv + "'");
       long long v = number<long long>("--pref " + kv.substr(0, eq), kv.substr(eq + 1));
-      if (v < INT_MIN || v > INT_MAX) throw std::invalid_argument("--pref " + kv + ": outside 32-bit range");
+      if (v < INT_MIN || v > INT_MAX)
+        throw std::invalid_argument("--pref " + kv + ": outside 32-bit range");
       o.prefs.emplace_back(kv.substr(0, eq), static_cast<int>(v));
-    } else if (a == "--script") o.script = value();
-    else if (a == "--watch") o.watches.push_back(value());
-    else if (a == "--assets") o.assets = value();
-    else if (a == "--screenshot") o.screenshot = value();
-    else if (a == "--settings") o.settings = value();
-    else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+    } else if (a == "--script")
+      o.script = value();
+    else if (a == "--watch")
+      o.watches.push_back(value());
+    else if (a == "--assets")
+      o.assets = value();
+    else if (a == "--screenshot")
+      o.screenshot = value();
+    else if (a == "--settings")
+      o.settings = value();
+    else
+      throw std::invalid_argument("unknown option '" + a + "' (see --help)");
   }
   return o;
 }

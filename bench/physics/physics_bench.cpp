@@ -70,6 +70,7 @@ void BM_Capsules456_OurLayer(benchmark::State& state) {
 }
 
 void BM_Capsules456_BareBullet(benchmark::State& state) {
+  bool deferred = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -80,6 +81,7 @@ void BM_Capsules456_BareBullet(benchmark::State& state) {
                                                          solver.get(), config.get());
     dyn->setGravity(btVector3(0, -9.81f, 0));
     dyn->setForceUpdateAllAabbs(false);
+    broadphase->m_deferedcollide = deferred;
     btBoxShape groundShape(btVector3(50, 0.5f, 50));
     btCollisionObject ground;
     ground.setCollisionShape(&groundShape);
@@ -150,7 +152,7 @@ void BM_Crowd456_TransformMovedThroughTrigger(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Capsules456_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Capsules456_BareBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Capsules456_BareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Crowd456_TransformMovedThroughTrigger)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,9 +16,15 @@ bool looksLikeAssets(const std::filesystem::path& p) {
 }
 }  // namespace
 
-void setAssetsRoot(std::filesystem::path r) { root() = std::move(r); }
-const std::filesystem::path& assetsRoot() { return root(); }
-std::filesystem::path assetPath(std::string_view rel) { return root() / std::filesystem::path(rel); }
+void setAssetsRoot(std::filesystem::path r) {
+  root() = std::move(r);
+}
+const std::filesystem::path& assetsRoot() {
+  return root();
+}
+std::filesystem::path assetPath(std::string_view rel) {
+  return root() / std::filesystem::path(rel);
+}
 
 std::filesystem::path resolveAssetsRoot(const char* argv0, const std::string& explicitDir,
                                         const std::string& builtInDir) {

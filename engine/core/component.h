@@ -28,10 +28,10 @@ class Component;
 
 // What a trigger or contact callback learns about the other party.
 struct Contact {
-  GameObject* other = nullptr;     // the other object
+  GameObject* other = nullptr;  // the other object
   Component* otherCollider = nullptr;
-  Vec3 relativeVelocity;           // this minus other, from the velocities before the step
-  Vec3 point;                      // a world-space contact point (triggers: the other's position)
+  Vec3 relativeVelocity;  // this minus other, from the velocities before the step
+  Vec3 point;             // a world-space contact point (triggers: the other's position)
 };
 
 class Component {

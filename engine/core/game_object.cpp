@@ -38,8 +38,12 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (!template_) world_->registerComponent(ref);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_->activeInHierarchy() && !destroyed();
@@ -49,14 +53,26 @@ void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (owner_->isTemplate() || !awoken_) return;
-  if (e) owner_->world().deliverEnable(*this);
-  else owner_->world().deliverDisable(*this);
+  if (e)
+    owner_->world().deliverEnable(*this);
+  else
+    owner_->world().deliverDisable(*this);
 }
 
-RoutineId Component::startRoutine(Routine r) { return world().startRoutine(*this, std::move(r)); }
-void Component::stopRoutine(RoutineId id) { world().stopRoutine(id); }
-void Component::stopAllRoutines() { world().stopRoutinesOf(*this); }
-void Component::invoke(std::string_view op, float delay) { world().invoke(*this, op, delay); }
-void Component::cancelInvokes() { world().cancelInvokes(*this); }
+RoutineId Component::startRoutine(Routine r) {
+  return world().startRoutine(*this, std::move(r));
+}
+void Component::stopRoutine(RoutineId id) {
+  world().stopRoutine(id);
+}
+void Component::stopAllRoutines() {
+  world().stopRoutinesOf(*this);
+}
+void Component::invoke(std::string_view op, float delay) {
+  world().invoke(*this, op, delay);
+}
+void Component::cancelInvokes() {
+  world().cancelInvokes(*this);
+}
 
 }  // namespace ft

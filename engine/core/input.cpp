@@ -21,7 +21,9 @@ void InputState::apply(const InputEvent& e) {
       pointerHeld_ = false;
       pointerPos_ = e.pos;
       break;
-    case InputEvent::Kind::PointerMove: pointerPos_ = e.pos; break;
+    case InputEvent::Kind::PointerMove:
+      pointerPos_ = e.pos;
+      break;
     case InputEvent::Kind::KeyDown:
       if (k > 0 && k < kKeys) {
         if (!held_[k]) down_[k] = true;
@@ -32,7 +34,8 @@ void InputState::apply(const InputEvent& e) {
     case InputEvent::Kind::KeyUp:
       if (k > 0 && k < kKeys) held_[k] = false;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -46,13 +49,27 @@ bool InputState::keyHeld(Key key) const {
 }
 
 namespace Input {
-bool backKeyDown() { return World::current()->input().backKeyDown(); }
-bool keyDown(Key k) { return World::current()->input().keyDown(k); }
-bool keyHeld(Key k) { return World::current()->input().keyHeld(k); }
-bool pointerDown() { return World::current()->input().pointerDown(); }
-bool pointerUp() { return World::current()->input().pointerUp(); }
-bool pointerHeld() { return World::current()->input().pointerHeld(); }
-Vec2 pointerPosition() { return World::current()->input().pointerPosition(); }
+bool backKeyDown() {
+  return World::current()->input().backKeyDown();
+}
+bool keyDown(Key k) {
+  return World::current()->input().keyDown(k);
+}
+bool keyHeld(Key k) {
+  return World::current()->input().keyHeld(k);
+}
+bool pointerDown() {
+  return World::current()->input().pointerDown();
+}
+bool pointerUp() {
+  return World::current()->input().pointerUp();
+}
+bool pointerHeld() {
+  return World::current()->input().pointerHeld();
+}
+Vec2 pointerPosition() {
+  return World::current()->input().pointerPosition();
+}
 }  // namespace Input
 
 }  // namespace ft

@@ -16,20 +16,33 @@
 namespace ft {
 
 enum class Key {
-  None, Back, Space, Enter, Left, Right, Up, Down, W, A, S, D, F3, F11,
+  None,
+  Back,
+  Space,
+  Enter,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  F3,
+  F11,
 };
 
 struct InputEvent {
   enum class Kind {
-    PointerDown,     // pos: screen pixels, origin top left
+    PointerDown,  // pos: screen pixels, origin top left
     PointerUp,
     PointerMove,
-    KeyDown,         // key
+    KeyDown,  // key
     KeyUp,
-    PressWidget,     // target: object name of a button
-    JoystickHold,    // target: joystick object name (empty = "Joystick"), axes -1..1
+    PressWidget,   // target: object name of a button
+    JoystickHold,  // target: joystick object name (empty = "Joystick"), axes -1..1
     JoystickRelease,
-    TapObject,       // target: object name; as a pointer press on its collider
+    TapObject,  // target: object name; as a pointer press on its collider
   };
   Kind kind = Kind::PointerDown;
   Vec2 pos;

@@ -22,8 +22,10 @@ void LogHub::write(std::string_view line) {
 }
 
 void log(std::string_view line) {
-  if (World* w = World::current()) w->logHub().write(line);
-  else std::cerr << line << '\n';
+  if (World* w = World::current())
+    w->logHub().write(line);
+  else
+    std::cerr << line << '\n';
 }
 
 }  // namespace ft

@@ -48,22 +48,38 @@ struct Vec3 {
     return l > 1e-8f ? *this / l : Vec3{};
   }
 };
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+  return v * s;
+}
+constexpr float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr Vec3 scale(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vec3 a, Vec3 b) {
+  return (a - b).length();
+}
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+constexpr float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
   Vec3 d = to - from;
   float l = d.length();
   return (l <= maxStep || l < 1e-8f) ? to : from + d * (maxStep / l);
 }
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+constexpr float clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float clamp01(float v) {
+  return clamp(v, 0.0f, 1.0f);
+}
 // Wraps an angle in degrees into 0..360.
 inline float wrapDegrees(float d) {
   float r = std::fmod(d, 360.0f);

@@ -11,7 +11,9 @@ uint64_t splitmix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomSource::reseed(uint64_t seed) {
@@ -53,9 +55,15 @@ float RandomSource::range(float lo, float hi) {
 }
 
 namespace Random {
-int range(int lo, int hi) { return World::current()->random().range(lo, hi); }
-float range(float lo, float hi) { return World::current()->random().range(lo, hi); }
-float value() { return World::current()->random().value(); }
+int range(int lo, int hi) {
+  return World::current()->random().range(lo, hi);
+}
+float range(float lo, float hi) {
+  return World::current()->random().range(lo, hi);
+}
+float value() {
+  return World::current()->random().value();
+}
 }  // namespace Random
 
 }  // namespace ft

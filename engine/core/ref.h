@@ -69,8 +69,8 @@ class Ref {
   // Any T that exposes lifeToken() (GameObject, Component and subclasses).
   Ref(T* p) : p_(p), life_(p ? p->lifeToken().weak() : WeakLife()) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : p_(o.get()), life_(o.get() ? o.get()->lifeToken().weak() : WeakLife()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : p_(o.get()), life_(o.get() ? o.get()->lifeToken().weak() : WeakLife()) {}
 
   T* get() const { return life_.alive() ? p_ : nullptr; }
   T* operator->() const { return get(); }

@@ -8,17 +8,28 @@ namespace ft {
 
 const char* fieldKindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vec2";
-    case FieldKind::Vec3: return "vec3";
-    case FieldKind::Color: return "color";
-    case FieldKind::Quat: return "quat";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::ComponentRef: return "component reference";
-    case FieldKind::Array: return "array";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vec2";
+    case FieldKind::Vec3:
+      return "vec3";
+    case FieldKind::Color:
+      return "color";
+    case FieldKind::Quat:
+      return "quat";
+    case FieldKind::ObjectRef:
+      return "object reference";
+    case FieldKind::ComponentRef:
+      return "component reference";
+    case FieldKind::Array:
+      return "array";
   }
   return "?";
 }
@@ -39,10 +50,12 @@ std::string toString(const FieldValue& fv) {
       return "[" + (*this)(v.x) + ", " + (*this)(v.y) + ", " + (*this)(v.z) + "]";
     }
     std::string operator()(Color c) const {
-      return "[" + (*this)(c.r) + ", " + (*this)(c.g) + ", " + (*this)(c.b) + ", " + (*this)(c.a) + "]";
+      return "[" + (*this)(c.r) + ", " + (*this)(c.g) + ", " + (*this)(c.b) + ", " + (*this)(c.a) +
+             "]";
     }
     std::string operator()(Quat q) const {
-      return "[" + (*this)(q.x) + ", " + (*this)(q.y) + ", " + (*this)(q.z) + ", " + (*this)(q.w) + "]";
+      return "[" + (*this)(q.x) + ", " + (*this)(q.y) + ", " + (*this)(q.z) + ", " + (*this)(q.w) +
+             "]";
     }
     std::string operator()(const RefValue& r) const {
       return r.object && !r.object->destroyed() ? "@" + r.object->name() : "null";

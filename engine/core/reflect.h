@@ -29,14 +29,26 @@
 
 namespace ft {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Quat, ObjectRef, ComponentRef, Array };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Quat,
+  ObjectRef,
+  ComponentRef,
+  Array
+};
 const char* fieldKindName(FieldKind k);
 
 struct TypeInfo;
 
 struct FieldType {
   FieldKind kind = FieldKind::Bool;
-  FieldKind elem = FieldKind::Bool;     // for arrays
+  FieldKind elem = FieldKind::Bool;        // for arrays
   std::type_index refType = typeid(void);  // for component references (and arrays of them)
 };
 
@@ -79,8 +91,8 @@ struct OpInfo {
 struct TypeInfo {
   std::string name;
   std::type_index cpp = typeid(void);
-  std::function<Component*(GameObject&)> add;             // adds a new instance to an object
-  std::function<Component*(const GameObject&)> findOn;    // first component of this type
+  std::function<Component*(GameObject&)> add;           // adds a new instance to an object
+  std::function<Component*(const GameObject&)> findOn;  // first component of this type
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   const FieldInfo* field(std::string_view n) const;
@@ -88,12 +100,14 @@ struct TypeInfo {
 };
 
 namespace detail {
-template <class T> struct FieldTraits;
-#define FT_SIMPLE_FIELD(T, K)                                                   \
-  template <> struct FieldTraits<T> {                                           \
+template <class T>
+struct FieldTraits;
+#define FT_SIMPLE_FIELD(T, K)                                                         \
+  template <>                                                                         \
+  struct FieldTraits<T> {                                                             \
     static FieldType type() { return {FieldKind::K, FieldKind::Bool, typeid(void)}; } \
-    static void set(T& m, const FieldValue& v) { m = std::get<T>(v.v); }        \
-    static FieldValue get(const T& m) { return FieldValue(m); }                 \
+    static void set(T& m, const FieldValue& v) { m = std::get<T>(v.v); }              \
+    static FieldValue get(const T& m) { return FieldValue(m); }                       \
   };
 FT_SIMPLE_FIELD(bool, Bool)
 FT_SIMPLE_FIELD(int, Int)
@@ -104,25 +118,31 @@ FT_SIMPLE_FIELD(Vec3, Vec3)
 FT_SIMPLE_FIELD(Color, Color)
 FT_SIMPLE_FIELD(Quat, Quat)
 #undef FT_SIMPLE_FIELD
-template <> struct FieldTraits<Ref<GameObject>> {
+template <>
+struct FieldTraits<Ref<GameObject>> {
   static FieldType type() { return {FieldKind::ObjectRef, FieldKind::Bool, typeid(void)}; }
   static void set(Ref<GameObject>& m, const FieldValue& v) { m = std::get<RefValue>(v.v).object; }
   static FieldValue get(const Ref<GameObject>& m) { return FieldValue(RefValue{m.get(), nullptr}); }
 };
-template <class T> struct FieldTraits<Ref<T>> {
+template <class T>
+struct FieldTraits<Ref<T>> {
   static FieldType type() { return {FieldKind::ComponentRef, FieldKind::Bool, typeid(T)}; }
   static void set(Ref<T>& m, const FieldValue& v) {
     const RefValue& r = std::get<RefValue>(v.v);
-    if (r.component) m = dynamic_cast<T*>(r.component);
-    else if (r.object) m = r.object->getComponent<T>();
-    else m = nullptr;
+    if (r.component)
+      m = dynamic_cast<T*>(r.component);
+    else if (r.object)
+      m = r.object->getComponent<T>();
+    else
+      m = nullptr;
   }
   static FieldValue get(const Ref<T>& m) {
     T* p = m.get();
     return FieldValue(RefValue{p ? &p->gameObject() : nullptr, p});
   }
 };
-template <class E> struct FieldTraits<std::vector<E>> {
+template <class E>
+struct FieldTraits<std::vector<E>> {
   static FieldType type() {
     FieldType e = FieldTraits<E>::type();
     return {FieldKind::Array, e.kind, e.refType};
@@ -164,13 +184,14 @@ class TypeBuilder {
   TypeBuilder& property(std::string name, std::function<V(const T&)> get,
                         std::function<void(T&, V)> set) {
     using Tr = detail::FieldTraits<V>;
-    t_.fields.push_back(FieldInfo{std::move(name), Tr::type(), Need::Optional,
-                                  [set](Component& c, const FieldValue& v) {
-                                    V x{};
-                                    Tr::set(x, v);
-                                    set(static_cast<T&>(c), x);
-                                  },
-                                  [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); }});
+    t_.fields.push_back(
+        FieldInfo{std::move(name), Tr::type(), Need::Optional,
+                  [set](Component& c, const FieldValue& v) {
+                    V x{};
+                    Tr::set(x, v);
+                    set(static_cast<T&>(c), x);
+                  },
+                  [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); }});
     return *this;
   }
   template <class C>
@@ -221,7 +242,9 @@ class TypeRegistry {
   const TypeInfo* of(std::type_index t) const;
   const TypeInfo* of(const Component& c) const { return of(typeid(c)); }
   template <class T>
-  const TypeInfo* of() const { return of(typeid(T)); }
+  const TypeInfo* of() const {
+    return of(typeid(T));
+  }
   std::vector<const TypeInfo*> all() const;
 
  private:

@@ -70,10 +70,16 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of scaled game time (at least one frame).
-inline WaitAwaiter wait(double seconds) { return {Routine::Wait::Seconds, seconds}; }
+inline WaitAwaiter wait(double seconds) {
+  return {Routine::Wait::Seconds, seconds};
+}
 // Waits `seconds` of unscaled time (at least one frame); for interface timers.
-inline WaitAwaiter waitRealtime(double seconds) { return {Routine::Wait::Realtime, seconds}; }
+inline WaitAwaiter waitRealtime(double seconds) {
+  return {Routine::Wait::Realtime, seconds};
+}
 // Resumes on the next frame.
-inline WaitAwaiter nextFrame() { return {Routine::Wait::Frame, 0}; }
+inline WaitAwaiter nextFrame() {
+  return {Routine::Wait::Frame, 0};
+}
 
 }  // namespace ft

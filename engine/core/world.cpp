@@ -36,13 +36,18 @@ World::~World() {
   if (g_current == this) g_current = previous_;
 }
 
-World* World::current() { return g_current; }
-void World::makeCurrent() { g_current = this; }
+World* World::current() {
+  return g_current;
+}
+void World::makeCurrent() {
+  g_current = this;
+}
 
 // ---------------------------------------------------------------- objects
 
 GameObject& World::createObject(std::string name, Transform* parent) {
-  auto o = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name), false));
+  auto o =
+      std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name), false));
   GameObject& ref = *o;
   ref.scene_ = generation_;
   objects_.push_back(std::move(o));
@@ -54,13 +59,15 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     ref.constructing_ = true;
     constructing_.push_back(&ref);
   } else {
-    ref.activeInHierarchy_ = ref.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    ref.activeInHierarchy_ =
+        ref.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
   }
   return ref;
 }
 
 GameObject& World::createTemplate(std::string name, Transform* parent) {
-  auto o = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name), true));
+  auto o =
+      std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name), true));
   GameObject& ref = *o;
   ref.scene_ = generation_;
   templates_.push_back(std::move(o));
@@ -71,7 +78,9 @@ GameObject& World::createTemplate(std::string name, Transform* parent) {
   return ref;
 }
 
-void World::beginConstruction() { ++constructionDepth_; }
+void World::beginConstruction() {
+  ++constructionDepth_;
+}
 
 void World::endConstruction() {
   if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
@@ -81,7 +90,8 @@ void World::endConstruction() {
   for (GameObject* o : batch) o->constructing_ = false;
   for (GameObject* o : batch) {
     bool active = true;
-    for (Transform* t = o->transform_; t && active; t = t->parent()) active = t->gameObject().activeSelf_;
+    for (Transform* t = o->transform_; t && active; t = t->parent())
+      active = t->gameObject().activeSelf_;
     o->activeInHierarchy_ = active;
   }
   for (GameObject* o : batch) wake(*o);
@@ -248,7 +258,9 @@ void World::destroy(Component& c) {
   pendingComponentDestroy_.push_back(&c);
 }
 
-void World::dontDestroyOnLoad(GameObject& o) { o.transform().root()->gameObject().persistentRoot_ = true; }
+void World::dontDestroyOnLoad(GameObject& o) {
+  o.transform().root()->gameObject().persistentRoot_ = true;
+}
 
 void World::destroyNow(GameObject& o) {
   if (o.destroyed()) return;
@@ -297,8 +309,7 @@ void World::compact() {
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyed(); });
   for (auto& o : objects_)
-    if (!o->destroyed())
-      std::erase_if(o->components_, [](auto& c) { return c->destroyed(); });
+    if (!o->destroyed()) std::erase_if(o->components_, [](auto& c) { return c->destroyed(); });
   std::erase_if(objects_, [](auto& o) { return o->destroyed(); });
   std::erase_if(templates_, [](auto& o) { return o->destroyed(); });
 }
@@ -343,12 +354,15 @@ size_t World::objectCount() const {
 
 // ---------------------------------------------------------------- routines
 
-void Routine::promise_type::unhandled_exception() { throw; }
+void Routine::promise_type::unhandled_exception() {
+  throw;
+}
 
 RoutineId World::startRoutine(Component& owner, Routine r) {
   Routine::Handle h = r.release();
   if (!h) return 0;
-  if (owner.destroyed() || !owner.gameObject().activeInHierarchy() || owner.gameObject().isTemplate()) {
+  if (owner.destroyed() || !owner.gameObject().activeInHierarchy() ||
+      owner.gameObject().isTemplate()) {
     h.destroy();  // as on an inactive object: the routine never runs
     return 0;
   }
@@ -392,8 +406,10 @@ void World::scheduleAfterSuspend(RoutineEntry& e) {
   auto& p = e.h.promise();
   e.wait = p.wait;
   e.dueFrame = time_.frameCount + 1;
-  if (p.wait == Routine::Wait::Seconds) e.due = time_.time + p.seconds;
-  else if (p.wait == Routine::Wait::Realtime) e.due = time_.unscaledTime + p.seconds;
+  if (p.wait == Routine::Wait::Seconds)
+    e.due = time_.time + p.seconds;
+  else if (p.wait == Routine::Wait::Realtime)
+    e.due = time_.unscaledTime + p.seconds;
 }
 
 void World::stopRoutine(RoutineId id) {
@@ -416,8 +432,8 @@ void World::stopRoutinesOf(const Component& owner) {
 }
 
 size_t World::routineCount() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return e->h && !e->cancelled; }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](auto& e) { return e->h && !e->cancelled; }));
 }
 
 void World::runRoutines() {
@@ -433,8 +449,10 @@ void World::runRoutines() {
     }
     if (time_.frameCount < e.dueFrame) continue;
     bool due = true;
-    if (e.wait == Routine::Wait::Seconds) due = time_.time + kEps >= e.due;
-    else if (e.wait == Routine::Wait::Realtime) due = time_.unscaledTime + kEps >= e.due;
+    if (e.wait == Routine::Wait::Seconds)
+      due = time_.time + kEps >= e.due;
+    else if (e.wait == Routine::Wait::Realtime)
+      due = time_.unscaledTime + kEps >= e.due;
     if (due) resume(e);
   }
   std::erase_if(routines_, [](auto& e) { return !e->h; });
@@ -538,7 +556,9 @@ void World::step(float unscaledDt) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void World::loadScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
 
 bool World::loadScene(int buildIndex) {
   std::vector<std::string> list = source_ ? source_->buildList() : std::vector<std::string>{};
@@ -612,7 +632,9 @@ void World::loadSceneNow(const std::string& name) {
 // ---------------------------------------------------------------- facades
 
 namespace {
-World& cur() { return *World::current(); }
+World& cur() {
+  return *World::current();
+}
 }  // namespace
 
 namespace Time {
@@ -620,17 +642,33 @@ float deltaTime() {
   const TimeState& t = cur().time();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float unscaledDeltaTime() { return cur().time().unscaledDeltaTime; }
-float time() { return static_cast<float>(cur().time().time); }
-float unscaledTime() { return static_cast<float>(cur().time().unscaledTime); }
-float timeScale() { return cur().time().timeScale; }
-void setTimeScale(float s) { cur().setTimeScale(s); }
-float fixedDeltaTime() { return cur().time().fixedDeltaTime; }
-uint64_t frameCount() { return cur().time().frameCount; }
+float unscaledDeltaTime() {
+  return cur().time().unscaledDeltaTime;
+}
+float time() {
+  return static_cast<float>(cur().time().time);
+}
+float unscaledTime() {
+  return static_cast<float>(cur().time().unscaledTime);
+}
+float timeScale() {
+  return cur().time().timeScale;
+}
+void setTimeScale(float s) {
+  cur().setTimeScale(s);
+}
+float fixedDeltaTime() {
+  return cur().time().fixedDeltaTime;
+}
+uint64_t frameCount() {
+  return cur().time().frameCount;
+}
 }  // namespace Time
 
 namespace Prefs {
-int getInt(std::string_view key) { return cur().prefs().getInt(key); }
+int getInt(std::string_view key) {
+  return cur().prefs().getInt(key);
+}
 void setInt(std::string_view key, int value) {
   try {
     cur().prefs().setInt(key, value);
@@ -639,21 +677,33 @@ void setInt(std::string_view key, int value) {
     cur().logHub().write(std::string("progress not saved: ") + e.what());
   }
 }
-bool hasKey(std::string_view key) { return cur().prefs().hasKey(key); }
+bool hasKey(std::string_view key) {
+  return cur().prefs().hasKey(key);
+}
 }  // namespace Prefs
 
 namespace SceneManager {
-void LoadScene(const std::string& name) { cur().loadScene(name); }
-void LoadScene(int buildIndex) { cur().loadScene(buildIndex); }
-const std::string& activeSceneName() { return cur().sceneName(); }
+void LoadScene(const std::string& name) {
+  cur().loadScene(name);
+}
+void LoadScene(int buildIndex) {
+  cur().loadScene(buildIndex);
+}
+const std::string& activeSceneName() {
+  return cur().sceneName();
+}
 }  // namespace SceneManager
 
 namespace Application {
-void Quit() { cur().quit(); }
+void Quit() {
+  cur().quit();
+}
 }  // namespace Application
 
 namespace Screen {
-void setNeverSleep(bool v) { cur().setScreenNeverSleeps(v); }
+void setNeverSleep(bool v) {
+  cur().setScreenNeverSleeps(v);
+}
 }  // namespace Screen
 
 }  // namespace ft

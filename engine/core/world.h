@@ -50,7 +50,7 @@ class System {
 };
 
 struct TimeState {
-  double time = 0;           // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
@@ -188,7 +188,7 @@ class World {
     Routine::Handle h;
     Component* owner;
     WeakLife ownerLife;
-    double due = 0;       // scaled or unscaled time, by wait kind
+    double due = 0;  // scaled or unscaled time, by wait kind
     uint64_t dueFrame = 0;
     Routine::Wait wait = Routine::Wait::None;
     bool cancelled = false;
@@ -261,7 +261,7 @@ class World {
 
 // Static facades over World::current(), named as the game's behaviours use them.
 namespace Time {
-float deltaTime();           // scaled; the fixed step inside FixedUpdate
+float deltaTime();  // scaled; the fixed step inside FixedUpdate
 float unscaledDeltaTime();
 float time();
 float unscaledTime();

@@ -28,8 +28,12 @@ Runtime::~Runtime() {
   world_.reset();  // objects and systems before the scene source they came from
 }
 
-void Runtime::open(const std::string& scene) { world_->loadSceneNow(scene); }
-void Runtime::frame() { world_->step(options_.frameSeconds); }
+void Runtime::open(const std::string& scene) {
+  world_->loadSceneNow(scene);
+}
+void Runtime::frame() {
+  world_->step(options_.frameSeconds);
+}
 void Runtime::frames(int n) {
   for (int i = 0; i < n; ++i) frame();
 }
@@ -87,7 +91,9 @@ FieldValue Runtime::field(const std::string& object, const std::string& componen
   return f->get(*c);
 }
 
-bool Runtime::logged(std::string_view line) const { return countLogged(line) > 0; }
+bool Runtime::logged(std::string_view line) const {
+  return countLogged(line) > 0;
+}
 size_t Runtime::countLogged(std::string_view line) const {
   return static_cast<size_t>(std::count(log_.begin(), log_.end(), line));
 }
@@ -100,8 +106,10 @@ SceneCatalog Runtime::catalog() const {
       std::vector<std::string> types = doc->componentTypesOf(o);
       auto it = std::find_if(cat.objects.begin(), cat.objects.end(),
                              [&](const SceneCatalog::Object& x) { return x.name == o; });
-      if (it == cat.objects.end()) cat.objects.push_back({o, std::move(types)});
-      else it->components.insert(it->components.end(), types.begin(), types.end());
+      if (it == cat.objects.end())
+        cat.objects.push_back({o, std::move(types)});
+      else
+        it->components.insert(it->components.end(), types.begin(), types.end());
     }
   }
   return cat;

@@ -38,8 +38,8 @@ struct RuntimeOptions {
   enum class Ads { Fake, Simulated };
   Ads ads = Ads::Fake;
   std::optional<std::filesystem::path> userSettings;  // --settings FILE
-  std::function<void(TypeRegistry&)> registerTypes;  // the game's types
-  std::function<void(World&)> install;               // extra systems (the desktop player's)
+  std::function<void(TypeRegistry&)> registerTypes;   // the game's types
+  std::function<void(World&)> install;                // extra systems (the desktop player's)
 };
 
 // Every headless engine module's types and systems.

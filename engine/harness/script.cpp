@@ -35,8 +35,8 @@ bool toDouble(const std::string& s, double& v) {
 
 std::optional<Key> keyNamed(const std::string& s) {
   static const std::pair<const char*, Key> keys[] = {
-      {"back", Key::Back},   {"escape", Key::Back}, {"space", Key::Space}, {"enter", Key::Enter},
-      {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down}};
+      {"back", Key::Back}, {"escape", Key::Back}, {"space", Key::Space}, {"enter", Key::Enter},
+      {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down}};
   for (auto& [n, k] : keys)
     if (s == n) return k;
   return std::nullopt;
@@ -54,19 +54,23 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
     auto w = words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
-      throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why + " in \"" + line + "\"");
+      throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why + " in \"" + line +
+                        "\"");
     };
     ScriptAction a;
     a.line = lineNo;
     a.text = line.substr(0, line.find('#'));
-    while (!a.text.empty() && (a.text.back() == ' ' || a.text.back() == '\t' || a.text.back() == '\r'))
+    while (!a.text.empty() &&
+           (a.text.back() == ' ' || a.text.back() == '\t' || a.text.back() == '\r'))
       a.text.pop_back();
     if (w.size() < 3) fail("expected 'at SECONDS ACTION ...' or 'frame N ACTION ...'");
     double when = 0;
     if (!toDouble(w[1], when) || when < 0) fail("bad time '" + w[1] + "'");
-    if (w[0] == "at") a.atSeconds = when;
+    if (w[0] == "at")
+      a.atSeconds = when;
     else if (w[0] == "frame") {
-      if (when != static_cast<double>(static_cast<uint64_t>(when))) fail("frame must be a whole number");
+      if (when != static_cast<double>(static_cast<uint64_t>(when)))
+        fail("frame must be a whole number");
       a.atFrame = static_cast<uint64_t>(when);
     } else {
       fail("unknown timing '" + w[0] + "'");
@@ -120,13 +124,15 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
     s.actions_.push_back(std::move(a));
   }
   // Stable by due moment so the runner can walk them in order.
-  std::stable_sort(s.actions_.begin(), s.actions_.end(), [](const ScriptAction& x, const ScriptAction& y) {
-    auto key = [](const ScriptAction& a) {
-      return a.atFrame ? static_cast<double>(*a.atFrame) / 1e9 : *a.atSeconds;
-    };
-    if (x.atFrame.has_value() != y.atFrame.has_value()) return false;  // keep file order across kinds
-    return key(x) < key(y);
-  });
+  std::stable_sort(s.actions_.begin(), s.actions_.end(),
+                   [](const ScriptAction& x, const ScriptAction& y) {
+                     auto key = [](const ScriptAction& a) {
+                       return a.atFrame ? static_cast<double>(*a.atFrame) / 1e9 : *a.atSeconds;
+                     };
+                     if (x.atFrame.has_value() != y.atFrame.has_value())
+                       return false;  // keep file order across kinds
+                     return key(x) < key(y);
+                   });
   return s;
 }
 
@@ -143,14 +149,16 @@ void Script::validate(const SceneCatalog& catalog, const TypeRegistry& types) co
     auto where = file_ + ":" + std::to_string(a.line) + ": ";
     if (a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Stop) continue;
     const SceneCatalog::Object* o = catalog.find(a.object);
-    if (!o) throw ScriptError(where + "unknown object '" + a.object + "' (in no scene of the build)");
+    if (!o)
+      throw ScriptError(where + "unknown object '" + a.object + "' (in no scene of the build)");
     if (a.kind != ScriptAction::Kind::Call) continue;
     const TypeInfo* t = types.find(a.component);
     if (!t) throw ScriptError(where + "unknown component type '" + a.component + "'");
     if (std::find(o->components.begin(), o->components.end(), a.component) == o->components.end())
       throw ScriptError(where + "object '" + a.object + "' has no component '" + a.component + "'");
     if (!t->op(a.operation))
-      throw ScriptError(where + "component '" + a.component + "' has no operation '" + a.operation + "'");
+      throw ScriptError(where + "component '" + a.component + "' has no operation '" + a.operation +
+                        "'");
   }
 }
 
@@ -185,15 +193,20 @@ std::vector<const ScriptAction*> Script::applyDue(World& world) {
         world.queueInput({InputEvent::Kind::KeyDown, {}, {}, a.key, {}});
         world.queueInput({InputEvent::Kind::KeyUp, {}, {}, a.key, {}});
         break;
-      case ScriptAction::Kind::Stop: stop_ = true; break;
+      case ScriptAction::Kind::Stop:
+        stop_ = true;
+        break;
       case ScriptAction::Kind::Call: {
         // Runs between frames, like a button handler would before the next frame.
         GameObject* o = world.find(a.object);
         const TypeInfo* t = world.types().find(a.component);
         Component* c = (o && t && t->findOn) ? t->findOn(*o) : nullptr;
         const OpInfo* op = t ? t->op(a.operation) : nullptr;
-        if (c && op) op->call(*c);
-        else log("script: " + a.object + " is not active in scene \"" + world.sceneName() + "\"; call skipped");
+        if (c && op)
+          op->call(*c);
+        else
+          log("script: " + a.object + " is not active in scene \"" + world.sceneName() +
+              "\"; call skipped");
         break;
       }
     }

@@ -45,7 +45,7 @@ struct ScriptAction {
   Vec2 axes;              // hold
   Key key = Key::None;    // key
   int line = 0;
-  std::string text;       // the source line, for the trace
+  std::string text;  // the source line, for the trace
 };
 
 // What the scenes hold, for validation: object names and the component types on each.

@@ -39,10 +39,13 @@ Watch Watch::parse(const std::string& spec, const TypeRegistry& types) {
 void Watch::validate(const SceneCatalog& catalog) const {
   if (kind_ == Kind::Pref) return;
   const SceneCatalog::Object* o = catalog.find(object_);
-  if (!o) throw ScriptError("--watch " + spec_ + ": unknown object '" + object_ + "' (in no scene of the build)");
+  if (!o)
+    throw ScriptError("--watch " + spec_ + ": unknown object '" + object_ +
+                      "' (in no scene of the build)");
   if (kind_ == Kind::Field &&
       std::find(o->components.begin(), o->components.end(), component_) == o->components.end())
-    throw ScriptError("--watch " + spec_ + ": object '" + object_ + "' has no component '" + component_ + "'");
+    throw ScriptError("--watch " + spec_ + ": object '" + object_ + "' has no component '" +
+                      component_ + "'");
 }
 
 std::string Watch::read(World& world) const {

@@ -25,7 +25,7 @@ class Camera : public Component {
   float nearClip = 0.1f;
   float farClip = 500;
   Color background{0.55f, 0.75f, 0.95f, 1};  // the sky
-  float fogDensity = 0;                       // 0: no fog
+  float fogDensity = 0;                      // 0: no fog
   Color fogColor{0.8f, 0.85f, 0.9f, 1};
 
   // The enabled camera on an active object tagged "MainCamera", else the first enabled one.

@@ -1,10 +1,128 @@
 #include "redlight/game_manager.h"
 
 #include "audio/audio_source.h"
+#include "core/world.h"
+#include "fx/particle_system.h"
+#include "shell/progress_keys.h"
 #include "ui/graphics.h"
 #include "ui/text_mesh.h"
 
 namespace ft {
+
+namespace {
+
+constexpr int kPlayersAtStart = 456;
+constexpr int kPlayersFloor = 128;
+constexpr float kSongSeconds = 6;
+constexpr double kTutorialSeconds = 3;
+constexpr double kLaserSeconds = 3;
+constexpr float kHeadEase = 6;  // fraction of the remaining turn per second
+
+void setActive(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+int level() { return Prefs::getInt(keys::LEVEL_NUMBER); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- scene start
+
+void GameManager::onSceneStartBegin() {
+  Total_Player = kPlayersAtStart;
+  TEMP_SQ = level() < 2 ? 0 : Random::range(0, static_cast<int>(WalkTime.size()));
+  headTime = false;
+  headTimeFinish = false;
+  SpawnBots();
+  IS_SkipLVL = false;
+  RotHead(0);
+}
+
+void GameManager::onClockSet() { weatherAndBlade(level()); }
+
+void GameManager::SpawnBots() {
+  bots_.clear();
+  GameObject* tmpl = Bot.get();
+  if (!tmpl) return;
+  for (const Ref<GameObject>& p : AI_Spawn_POS) {
+    GameObject* at = p.get();
+    if (!at) continue;
+    Transform& t = at->transform();
+    bots_.emplace_back(&world().instantiate(*tmpl, t.position(), t.rotation()));
+  }
+}
+
+void GameManager::weatherAndBlade(int lvl) {
+  // Levels 1..5 walk through rain, snow, the blade, blade with rain, blade with snow;
+  // from 6 on only the blade.
+  const bool rain = lvl == 1 || lvl == 4;
+  const bool snow = lvl == 2 || lvl == 5;
+  const bool blade = lvl >= 3;
+  setActive(Rain_Obj, rain);
+  setActive(Snow_Obj, snow);
+  setActive(Cutter_Blade_Obj, blade);
+}
+
+// ---------------------------------------------------------------- start control
+
+void GameManager::Tap_ToStart() {
+  IS_GAME_RUNNING = true;
+  headTime = false;
+  headTimeFinish = false;
+  if (dollSing && !dollSing->isPlaying()) dollSing->play();
+  startRoutine(Wait_for_Tutorial_False());
+  lightCycle_ = startRoutine(Wait_For_Green_RED_Light());
+}
+
+Routine GameManager::Wait_for_Tutorial_False() {
+  setActive(Tutorial_Obj, true);
+  co_await wait(kTutorialSeconds);
+  setActive(Tutorial_Obj, false);
+}
+
+float GameManager::walkTime() const {
+  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < WalkTime.size() ? WalkTime[static_cast<size_t>(TEMP_SQ)]
+                                                                         : 0;
+}
+float GameManager::stopTime() const {
+  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < StopTime.size() ? StopTime[static_cast<size_t>(TEMP_SQ)]
+                                                                         : 0;
+}
+
+Routine GameManager::Wait_For_Green_RED_Light() {
+  if (!IS_GAME_RUNNING) co_return;
+  // Without a light table there is no cycle to run (a scene that wires none).
+  if (WalkTime.empty() || StopTime.size() != WalkTime.size()) co_return;
+  headTime = false;
+  if (dollSing && !dollSing->isPlaying() && dollHeadOff) dollHeadOff->play();
+  if (dollSing) {
+    dollSing->pitch = kSongSeconds / walkTime();
+    dollSing->play();
+  }
+  co_await wait(walkTime());
+
+  headTime = true;
+  if (dollHeadOn) dollHeadOn->play();
+  if (dollSing) dollSing->stop();
+  co_await wait(stopTime());
+
+  if (level() >= 2) {
+    if (TEMP_SQ >= static_cast<int>(WalkTime.size()) - 1) TEMP_SQ = 0;
+    else ++TEMP_SQ;
+  }
+  lightCycle_ = startRoutine(Wait_For_Green_RED_Light());
+}
+
+void GameManager::stopLightCycle() {
+  if (lightCycle_) stopRoutine(lightCycle_);
+  lightCycle_ = 0;
+}
+
+// ---------------------------------------------------------------- each frame
+
+void GameManager::afterClockStep() {
+  if (Remain_Kill_TXT) Remain_Kill_TXT->text = std::to_string(Total_Player);
+}
 
 void GameManager::writeClock(const std::string& text) {
   if (timeText) timeText->text = text;
@@ -25,18 +143,67 @@ void GameManager::HeadTime(float /*secs*/) {
   headAndLaserStep();
 }
 
+void GameManager::headAndLaserStep() {
+  if (headTime) {
+    RotHead(180);
+    if (!IS_Lazer) {
+      IS_Lazer = true;
+      startRoutine(Wait_Show_Lazer());
+    }
+  } else {
+    RotHead(0);
+    if (IS_Lazer) {
+      IS_Lazer = false;
+      setActive(Eye_Lazer_Obj, false);
+    }
+  }
+}
+
+Routine GameManager::Wait_Show_Lazer() {
+  setActive(Eye_Lazer_Obj, true);
+  co_await wait(kLaserSeconds);
+  setActive(Eye_Lazer_Obj, false);
+}
+
+void GameManager::RotHead(int deg) {
+  if (Transform* head = Head.get()) {
+    const Quat now = head->rotation();
+    const Vec3 e = now.eulerAngles();
+    const Quat target = Quat::euler({e.x, static_cast<float>(deg), e.z});
+    const float t = clamp01(kHeadEase * Time::deltaTime());
+    // Normalised linear interpolation, the short way round.
+    const float sign = now.x * target.x + now.y * target.y + now.z * target.z + now.w * target.w < 0 ? -1.f : 1.f;
+    const Quat q{now.x + (target.x * sign - now.x) * t, now.y + (target.y * sign - now.y) * t,
+                 now.z + (target.z * sign - now.z) * t, now.w + (target.w * sign - now.w) * t};
+    head->setRotation(q.normalized());
+  }
+  const bool red = deg == 180;
+  setActive(RedLight_Obj, red);
+  setActive(RedLight_Obj_UI, red);
+  setActive(GreenLight_Obj, !red);
+  setActive(GreenLight_Obj_UI, !red);
+}
+
+// ---------------------------------------------------------------- shots and the end
+
+void GameManager::Shoot_Enemy() {
+  if (!Muzzel_Effect_Obj.empty()) {
+    const int i = Random::range(0, static_cast<int>(Muzzel_Effect_Obj.size()));
+    if (GameObject* o = Muzzel_Effect_Obj[static_cast<size_t>(i)].get())
+      if (auto* ps = o->getComponent<ParticleSystem>()) ps->play();
+  }
+  if (Total_Player > kPlayersFloor) {
+    const int d = Random::range(20, 30);
+    Total_Player = Total_Player - d <= kPlayersFloor ? kPlayersFloor : Total_Player - d;
+  }
+}
+
 void GameManager::onRoundEnd(bool won) {
   if (won)
-    Total_Player = 128;
+    Total_Player = kPlayersFloor;
   else
     stopLightCycle();
   if (dollSing && dollSing->isPlaying()) dollSing->stop();
 }
-
-// STUB: the head turn, the indicators, the laser and the light cycle come with the doll
-// round; until then these do nothing.
-void GameManager::RotHead(float /*deg*/) {}
-void GameManager::headAndLaserStep() {}
-void GameManager::stopLightCycle() {}
 
 }  // namespace ft

@@ -4,6 +4,7 @@
 #include "audio/audio_source.h"
 #include "cookie/cookie_game_manager.h"
 #include "core/reflect.h"
+#include "core/transform.h"
 #include "glass/glass_game_manager.h"
 #include "redlight/game_manager.h"
 #include "round/round_manager.h"
@@ -32,24 +33,49 @@ void sharedOps(TypeBuilder<T>& b) {
 void registerRoundManagers(TypeRegistry& r) {
   using RM = RoundManager;
 
+  // The doll round's own references are tested before use (fixtures without a doll
+  // still run the shared lifecycle), so only the shared ones are required here.
+  using GM = GameManager;
   auto doll = r.add<GameManager>("GameManager");
-  doll.field("minutes", &GameManager::minutes)
+  doll.field("minutes", &GM::minutes)
       .field("timeValue", &RM::timeValue)
-      .field("timeText", &GameManager::timeText, kReq)
-      .field("dollSing", &GameManager::dollSing, kReq)
+      .field("Head", &GM::Head)
+      .field("timeText", &GM::timeText, kReq)
+      .field("dollSing", &GM::dollSing, kReq)
+      .field("dollHeadOff", &GM::dollHeadOff)
+      .field("dollHeadOn", &GM::dollHeadOn)
       .field("Gameover_sound", &RM::Gameover_sound, kReq)
       .field("LvL_Win_sound", &RM::LvL_Win_sound, kReq)
+      .field("Bot", &GM::Bot)
+      .field("AI_Spawn_POS", &GM::AI_Spawn_POS)
       .field("Lvl_Fail_Dialog", &RM::Lvl_Fail_Dialog)
       .field("LVL_Compl_Dialog", &RM::LVL_Compl_Dialog)
+      .field("JoyStic_Obj", &GM::JoyStic_Obj)
+      .field("Tutorial_Obj", &GM::Tutorial_Obj)
       .field("Exit_Dialog", &RM::Exit_Dialog, kReq)
       .field("RateUs_Dialog", &RM::RateUs_Dialog, kReq)
       .field("HomeScreen_Pannel", &RM::HomeScreen_Pannel, kReq)
-      .field("Timer_TXT", &GameManager::Timer_TXT)
+      .field("Timer_TXT", &GM::Timer_TXT)
+      .field("GreenLight_Obj", &GM::GreenLight_Obj)
+      .field("RedLight_Obj", &GM::RedLight_Obj)
+      .field("GreenLight_Obj_UI", &GM::GreenLight_Obj_UI)
+      .field("RedLight_Obj_UI", &GM::RedLight_Obj_UI)
+      .field("Eye_Lazer_Obj", &GM::Eye_Lazer_Obj)
       .field("IS_GAME_RUNNING", &RM::IS_GAME_RUNNING)
+      .field("IS_Lazer", &GM::IS_Lazer)
       .field("IS_SkipLVL", &RM::IS_SkipLVL)
+      .field("Rain_Obj", &GM::Rain_Obj)
+      .field("Snow_Obj", &GM::Snow_Obj)
+      .field("Cutter_Blade_Obj", &GM::Cutter_Blade_Obj)
+      .field("Muzzel_Effect_Obj", &GM::Muzzel_Effect_Obj)
+      .field("WalkTime", &GM::WalkTime)
+      .field("StopTime", &GM::StopTime)
+      .field("TEMP_SQ", &GM::TEMP_SQ)
       .field("LevelTime", &RM::LevelTime)
       .field("LVL_NO_TXT", &RM::LVL_NO_TXT)
-      .field("Total_Player", &GameManager::Total_Player);
+      .field("Remain_Kill_TXT", &GM::Remain_Kill_TXT)
+      .field("Total_Player", &GM::Total_Player);
+  doll.op("Tap_ToStart", &GM::Tap_ToStart).op("Shoot_Enemy", &GM::Shoot_Enemy);
   sharedOps(doll);
 
   auto cookie = r.add<Cookie_Game_Manager>("Cookie_Game_Manager");

@@ -33,7 +33,8 @@ std::string prefsFile() {
 TEST(Cli, HelpDocumentsTheScriptFormat) {
   Outcome r = run("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* s : {"--headless", "--script", "--trace", "--watch", "--pref", "hold [JOYSTICK] X Y"})
+  for (const char* s :
+       {"--headless", "--script", "--trace", "--watch", "--pref", "hold [JOYSTICK] X Y"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }
 
@@ -55,19 +56,24 @@ TEST(Cli, StatsReportFramesTimesAndMemory) {
 
 TEST(Cli, ScriptActionsTakeEffectAtTheirFramesAndWatchesReportEachChangeOnce) {
   Outcome r = run("--headless --scene Panel --trace --prefs " + prefsFile() +
-              " --pref LEVEL_NUMBER=3 --script " FT_TEST_DATA "/show_hide.txt"
-              " --watch Panel.active --watch pref.LEVEL_NUMBER --watch Title.Text.text");
+                  " --pref LEVEL_NUMBER=3 --script " FT_TEST_DATA
+                  "/show_hide.txt"
+                  " --watch Panel.active --watch pref.LEVEL_NUMBER --watch Title.Text.text");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string& o = r.out;
   EXPECT_NE(o.find("== scene \"Panel\" loaded"), std::string::npos) << o;
   // The press named frame 3 is applied at the start of frame 3 and shows in that frame.
   EXPECT_NE(o.find("[frame 3 | 0.033s | scaled 0.033s | Panel] script: frame 3 press ShowButton"),
-            std::string::npos) << o;
+            std::string::npos)
+      << o;
   EXPECT_NE(o.find("[frame 3 | 0.050s | scaled 0.050s | Panel] watch Panel.active = true"),
-            std::string::npos) << o;
+            std::string::npos)
+      << o;
   // at 0.5 s: the call runs before frame 31.
-  EXPECT_NE(o.find("[frame 31 | 0.500s | scaled 0.500s | Panel] script: at 0.5 call HideButton.Button.press"),
-            std::string::npos) << o;
+  EXPECT_NE(o.find("[frame 31 | 0.500s | scaled 0.500s | Panel] script: at 0.5 call "
+                   "HideButton.Button.press"),
+            std::string::npos)
+      << o;
   EXPECT_NE(o.find("watch Panel.active = false"), std::string::npos) << o;
   // First values once, and each change once.
   auto count = [&](const std::string& s) {

@@ -341,6 +341,12 @@ void PhysicsSystem::Impl::addToWorld(Body& b) {
   else
     dyn.addCollisionObject(b.co.get());
   b.inWorld = true;
+  if (broadphase.m_deferedcollide) broadphaseWaiting = true;
+}
+
+void PhysicsSystem::Impl::updateAabb(btCollisionObject& co) {
+  dyn.updateSingleAabb(&co);
+  if (broadphase.m_deferedcollide) broadphaseWaiting = true;
 }
 
 void PhysicsSystem::Impl::removeFromWorld(Body& b) {
@@ -408,29 +414,29 @@ bool PhysicsSystem::Impl::chainChanged(const Part& p) const {
   return false;
 }
 
-void PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
-  if (b.dead) return;
+bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
+  if (b.dead) return false;
   if (b.shapeDirty || !b.inWorld) {
     build(b);
-    return;
+    return true;
   }
   if (b.kind == BodyKind::Rigid) {
     for (const Part& p : b.parts)
       if (!p.chain.empty() && chainChanged(p)) {
         build(b);
-        return;
+        return true;
       }
   } else if (b.kind == BodyKind::Character &&
              (b.controller->radius != b.ccRadius || b.controller->height != b.ccHeight)) {
     build(b);
-    return;
+    return true;
   }
   Transform& t = b.object->transform();
   const Mat4& m = t.worldMatrix();
-  if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) return;
+  if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) return false;
   if (!(t.lossyScale() == b.builtScale) && b.kind != BodyKind::Character) {
     build(b);
-    return;
+    return true;
   }
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
@@ -439,14 +445,17 @@ void PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     b.rb->activate(true);
   }
   // Bodies that move update their bounds in the step; queries between steps need them now.
-  if (!beforeStep || !b.rb) dyn.updateSingleAabb(b.co.get());
+  if (!beforeStep || !b.rb) updateAabb(*b.co);
   b.lastMatrix = m;
   b.hasMatrix = true;
+  return true;
 }
 
-void PhysicsSystem::Impl::sync(bool beforeStep) {
+size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   if (regroupAll || !ungrouped.empty()) regroup();
-  for (size_t i = 0; i < bodies.size(); ++i) syncPose(*bodies[i], beforeStep);
+  size_t moved = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) moved += syncPose(*bodies[i], beforeStep) ? 1 : 0;
+  return moved;
 }
 
 void PhysicsSystem::Impl::syncTriggers() {

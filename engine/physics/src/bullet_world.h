@@ -149,6 +149,14 @@ struct PhysicsSystem::Impl {
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   physics_detail::PairFilter filter;
   float dt = 0.02f;
+  // Deferred broadphase: one tree-against-tree pass per step instead of a query per
+  // moved proxy. Wins when most bodies are moved by their transforms (a crowd), loses
+  // when they mostly rest (a settled pile). A proxy moved or added while deferred gets
+  // its pairs only at the next step's pass, so the mode goes back to immediate only
+  // when nothing is waiting for that pass.
+  bool broadphaseWaiting = false;
+  void updateAabb(btCollisionObject& co);
+  void chooseBroadphase(size_t moved);
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
   std::vector<Rigidbody*> rigidbodies;
@@ -188,8 +196,9 @@ struct PhysicsSystem::Impl {
   btTransform poseOf(const physics_detail::Body& b) const;
   bool chainChanged(const physics_detail::Part& p) const;
   // Structure, shapes and moved transforms into Bullet.
-  void sync(bool beforeStep = false);
-  void syncPose(physics_detail::Body& b, bool beforeStep);
+  // Returns how many bodies took a new pose from their transforms.
+  size_t sync(bool beforeStep = false);
+  bool syncPose(physics_detail::Body& b, bool beforeStep);
   void applyPending();
   void writeBack();
   void syncTriggers();

@@ -115,7 +115,7 @@ int PhysicsSystem::Impl::moveController(CharacterController& cc, Vec3 motion) {
 
   t.setPosition(t.position() + (pos - start));
   b->co->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(pos)));
-  dyn.updateSingleAabb(b->co.get());
+  updateAabb(*b->co);
   b->lastMatrix = t.worldMatrix();
   cc.setResult(grounded, flags, fdt > 0 ? (pos - start) / fdt : Vec3{});
   return flags;

@@ -29,9 +29,7 @@ void eraseValue(std::vector<T*>& v, T* x) {
 
 PhysicsSystem::Impl::Impl(World& w) : world(w) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  // Pairs for moved proxies are found once per step, tree against tree, rather than
-  // one tree query per moved body (a crowd moves hundreds of them).
-  broadphase.m_deferedcollide = true;
+  broadphase.m_deferedcollide = false;  // see chooseBroadphase
   dyn.setGravity(btVector3(0, -9.81f, 0));
   dyn.setInternalTickCallback(&preTick, this, true);
   dyn.setForceUpdateAllAabbs(false);
@@ -161,9 +159,10 @@ void PhysicsSystem::fixedStep(float dt) {
     for (auto& b : m.bodies)
       if (!b->dead && b->kind == BodyKind::Rigid) b->shapeDirty = true;  // drag depends on dt
   }
-  m.sync(true);
+  m.chooseBroadphase(m.sync(true));
   m.applyPending();
   m.dyn.stepSimulation(dt, 1, dt);
+  m.broadphaseWaiting = false;  // the step's pass found every pair
   for (Rigidbody* r : m.rigidbodies) {
     Body* b = r->body();
     if (!b || !b->rb || !b->isDynamic()) continue;
@@ -181,6 +180,13 @@ void PhysicsSystem::fixedStep(float dt) {
   m.diff(m.triggers, m.scanT, true, out);
   m.diff(m.contacts, m.scanC, false, out);
   m.deliver(out);
+}
+
+void PhysicsSystem::Impl::chooseBroadphase(size_t moved) {
+  // A quarter of the bodies moved by code makes one pass over the trees cheaper than a
+  // query each (measured with the crowd benchmark).
+  bool deferred = moved >= 32 && moved * 4 >= bodies.size();
+  if (deferred || !broadphaseWaiting) broadphase.m_deferedcollide = deferred;
 }
 
 void PhysicsSystem::update(float dt) {

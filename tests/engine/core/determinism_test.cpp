@@ -9,7 +9,9 @@ namespace {
 class Wanderer : public Behaviour {
  public:
   void Start() override { startRoutine(turn()); }
-  void Update() override { transform().translate(transform().forward() * Time::deltaTime() * 2.0f); }
+  void Update() override {
+    transform().translate(transform().forward() * Time::deltaTime() * 2.0f);
+  }
   Routine turn() {
     co_await wait(Random::range(0.1f, 0.5f));
     transform().rotate({0, static_cast<float>(Random::range(-90, 91)), 0});

@@ -79,7 +79,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem)
   EXPECT_EQ(r->updates, 2);
   auto count = [](const std::string& suffix) {
     return std::count_if(journal().begin(), journal().end(), [&](const std::string& s) {
-      return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+      return s.size() >= suffix.size() &&
+             s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
     });
   };
   EXPECT_EQ(count(".OnEnable"), 2);

@@ -13,8 +13,8 @@ void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 TEST(TransformMath, EulerAnglesRoundTripInZeroTo360) {
-  const Vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {30, 45, 60},
-                        {350, 10, 200}, {10, 359, 1}, {-30, -90, 0}};
+  const Vec3 cases[] = {{0, 0, 0},    {0, 90, 0},     {0, 180, 0},  {0, 270, 0},
+                        {30, 45, 60}, {350, 10, 200}, {10, 359, 1}, {-30, -90, 0}};
   for (Vec3 e : cases) {
     Vec3 back = Quat::euler(e).eulerAngles();
     EXPECT_GE(back.x, 0);

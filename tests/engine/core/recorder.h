@@ -38,7 +38,10 @@ class Recorder : public Behaviour {
 };
 
 inline void registerRecorder() {
-  TypeRegistry::global().add<Recorder>("Recorder").field("label", &Recorder::label).op("Ping", &Recorder::Ping);
+  TypeRegistry::global()
+      .add<Recorder>("Recorder")
+      .field("label", &Recorder::label)
+      .op("Ping", &Recorder::Ping);
 }
 
 }  // namespace ft::test

@@ -25,7 +25,8 @@ TEST(ScriptParse, EveryActionKind) {
   EXPECT_EQ(a[0].object, "Start_Button");
   EXPECT_EQ(*a[0].atSeconds, 1.5);
   EXPECT_EQ(a[0].text, "at 1.5 press Start_Button");
-  auto call = std::find_if(a.begin(), a.end(), [](auto& x) { return x.kind == ScriptAction::Kind::Call; });
+  auto call =
+      std::find_if(a.begin(), a.end(), [](auto& x) { return x.kind == ScriptAction::Kind::Call; });
   ASSERT_NE(call, a.end());
   EXPECT_EQ(call->object, "GameManager");
   EXPECT_EQ(call->component, "GameManager");

@@ -75,7 +75,9 @@ struct RoundRun {
     m.IS_GAME_RUNNING = true;
     if (auto* c = dynamic_cast<ClockedRoundManager*>(&m)) c->startRoutine(c->Wait_Clock_Sound());
   }
-  bool call(const ManagerScene& s, const std::string& op) { return rt.call("Manager", std::string(s.type), op); }
+  bool call(const ManagerScene& s, const std::string& op) {
+    return rt.call("Manager", std::string(s.type), op);
+  }
 
   bool active(const std::string& name) {
     GameObject* o = rt.object(name);
