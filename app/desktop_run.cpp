@@ -1,7 +1,6 @@
 #include "desktop_run.h"
 
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,19 +16,13 @@
 #include "platform/sdl/sdl.h"
 #include "platform/settings.h"
 #include "platform/simulated_ad_network.h"
-#include "register.h"
 #include "render/render.h"
+#include "session.h"
 #include "ui/ui_system.h"
 
 namespace ft {
 
 namespace {
-
-long peakMemoryKiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 bool hasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -83,30 +76,14 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     return 2;
   }
 
-  RuntimeOptions ro;
-  ro.assets = assets;
-  ro.seed = o.seed;
-  ro.echoLog = true;
-  ro.registerTypes = registerGameTypes;
-  ro.ads = RuntimeOptions::Ads::Simulated;
-  ro.deviceAudio = true;
-  ro.install = [](World& w) {
+  SessionSetup setup;
+  setup.desktop = true;
+  setup.install = [](World& w) {
     if (auto* p = w.system<Platform>()) plugSdlServices(*p);
   };
-  if (!o.settings.empty()) ro.userSettings = o.settings;
-  std::unique_ptr<Runtime> rt;
-  try {
-    ro.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
-    rt = std::make_unique<Runtime>(ro);
-  } catch (const PrefsError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  } catch (const SettingsError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
+  std::unique_ptr<Runtime> rt = startSession(o, assets, setup);
+  if (!rt) return 3;
   World& w = rt->world();
-  for (auto& [k, v] : o.prefs) Prefs::setInt(k, v);
 
   std::unique_ptr<Renderer> renderer;
   try {
@@ -121,26 +98,12 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     std::printf("display: %s, %s\n", SdlWindow::driverName().c_str(),
                 renderer->glDescription().c_str());
 
-  std::string first = o.scene;
-  if (first.empty()) {
-    auto list = rt->scenes().buildList();
-    if (list.empty()) {
-      std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
-      return 3;
-    }
-    first = list.front();
-  }
   auto screen = [&] {
     return Vec2{static_cast<float>(win->drawableWidth()),
                 static_cast<float>(win->drawableHeight())};
   };
   w.setScreenSize(screen());
-  try {
-    rt->open(first);
-  } catch (const SceneError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
+  if (!openFirstScene(*rt, o)) return 3;
 
   using Clock = std::chrono::steady_clock;
   const uint64_t shotFrame = o.frames ? *o.frames : 90;
@@ -250,7 +213,7 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
         "drawn: %d shapes, %d particles, %d draw calls, %ld triangles\npeak memory: %.1f MiB\n",
         static_cast<unsigned long long>(frames), mean, worstMs, mean > 0 ? 1000.0 / mean : 0.0,
         stepMs / n, drawMs / n, s.instances, s.particles, s.drawCalls, s.triangles,
-        static_cast<double>(peakMemoryKiB()) / 1024.0);
+        peakMemoryMiB());
   }
   renderer.reset();  // GL objects go before their context
   rt.reset();

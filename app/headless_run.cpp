@@ -1,19 +1,15 @@
 #include "headless_run.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
-#include "core/prefs.h"
 #include "data/scene_loader.h"
 #include "harness/runtime.h"
 #include "harness/script.h"
 #include "harness/watch.h"
-#include "platform/settings.h"
-#include "register.h"
+#include "session.h"
 
 namespace ft {
 
@@ -27,35 +23,12 @@ std::string prefix(World& w, uint64_t frame) {
   return b;
 }
 
-long peakMemoryKiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int runHeadless(const AppOptions& o, const std::string& assets) {
-  RuntimeOptions ro;
-  ro.assets = assets;
-  ro.seed = o.seed;
-  ro.echoLog = !o.trace;
-  ro.registerTypes = registerGameTypes;
-  ro.ads = RuntimeOptions::Ads::Simulated;
-  if (!o.settings.empty()) ro.userSettings = o.settings;
-  std::unique_ptr<Runtime> rt;
-  try {
-    ro.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
-    rt = std::make_unique<Runtime>(ro);
-  } catch (const PrefsError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  } catch (const SettingsError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
+  std::unique_ptr<Runtime> rt = startSession(o, assets, {});
+  if (!rt) return 3;
   World& w = rt->world();
-  for (auto& [k, v] : o.prefs) Prefs::setInt(k, v);
 
   Script script;
   std::vector<Watch> watches;
@@ -87,21 +60,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
     });
   }
 
-  std::string first = o.scene;
-  if (first.empty()) {
-    auto list = rt->scenes().buildList();
-    if (list.empty()) {
-      std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
-      return 3;
-    }
-    first = list.front();
-  }
-  try {
-    rt->open(first);
-  } catch (const SceneError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
+  if (!openFirstScene(*rt, o)) return 3;
 
   auto pollWatches = [&] {
     for (Watch& wt : watches)
@@ -134,8 +93,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
   if (o.stats) {
     std::printf("frames: %llu\nmean frame: %.4f ms\nworst frame: %.4f ms\npeak memory: %.1f MiB\n",
                 static_cast<unsigned long long>(frames),
-                frames ? totalMs / static_cast<double>(frames) : 0.0, worstMs,
-                static_cast<double>(peakMemoryKiB()) / 1024.0);
+                frames ? totalMs / static_cast<double>(frames) : 0.0, worstMs, peakMemoryMiB());
   }
   return 0;
 }

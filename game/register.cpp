@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/reflect.h"
+#include "redlight/register_redlight.h"
 #include "round/round_manager.h"
 #include "shell/loading_fill.h"
 #include "shell/rate_us_share.h"
@@ -15,6 +16,7 @@ void registerGameTypes(TypeRegistry& r) {
   registerRateUsShare(r);
   registerRoundManagers(r);
   registerAds(r);
+  registerRedLight(r);
 }
 
 }  // namespace ft

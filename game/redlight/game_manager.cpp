@@ -22,7 +22,9 @@ void setActive(const Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.get()) g->SetActive(on);
 }
 
-int level() { return Prefs::getInt(keys::LEVEL_NUMBER); }
+int level() {
+  return Prefs::getInt(keys::LEVEL_NUMBER);
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ void GameManager::onSceneStartBegin() {
   RotHead(0);
 }
 
-void GameManager::onClockSet() { weatherAndBlade(level()); }
+void GameManager::onClockSet() {
+  weatherAndBlade(level());
+}
 
 void GameManager::SpawnBots() {
   bots_.clear();
@@ -81,22 +85,27 @@ Routine GameManager::Wait_for_Tutorial_False() {
 }
 
 float GameManager::walkTime() const {
-  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < WalkTime.size() ? WalkTime[static_cast<size_t>(TEMP_SQ)]
-                                                                         : 0;
+  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < WalkTime.size()
+             ? WalkTime[static_cast<size_t>(TEMP_SQ)]
+             : 0;
 }
 float GameManager::stopTime() const {
-  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < StopTime.size() ? StopTime[static_cast<size_t>(TEMP_SQ)]
-                                                                         : 0;
+  return TEMP_SQ >= 0 && static_cast<size_t>(TEMP_SQ) < StopTime.size()
+             ? StopTime[static_cast<size_t>(TEMP_SQ)]
+             : 0;
 }
 
 Routine GameManager::Wait_For_Green_RED_Light() {
   if (!IS_GAME_RUNNING) co_return;
-  // Without a light table there is no cycle to run (a scene that wires none).
-  if (WalkTime.empty() || StopTime.size() != WalkTime.size()) co_return;
+  if (WalkTime.empty() || StopTime.size() != WalkTime.size()) {
+    // Bad scene data: indexing the tables would leave them.
+    log("GameManager: WalkTime and StopTime need the same length, at least 1; no light cycle");
+    co_return;
+  }
   headTime = false;
   if (dollSing && !dollSing->isPlaying() && dollHeadOff) dollHeadOff->play();
   if (dollSing) {
-    dollSing->pitch = kSongSeconds / walkTime();
+    if (walkTime() > 0) dollSing->pitch = kSongSeconds / walkTime();
     dollSing->play();
   }
   co_await wait(walkTime());
@@ -107,8 +116,10 @@ Routine GameManager::Wait_For_Green_RED_Light() {
   co_await wait(stopTime());
 
   if (level() >= 2) {
-    if (TEMP_SQ >= static_cast<int>(WalkTime.size()) - 1) TEMP_SQ = 0;
-    else ++TEMP_SQ;
+    if (TEMP_SQ >= static_cast<int>(WalkTime.size()) - 1)
+      TEMP_SQ = 0;
+    else
+      ++TEMP_SQ;
   }
   lightCycle_ = startRoutine(Wait_For_Green_RED_Light());
 }
@@ -172,7 +183,8 @@ void GameManager::RotHead(int deg) {
     const Quat target = Quat::euler({e.x, static_cast<float>(deg), e.z});
     const float t = clamp01(kHeadEase * Time::deltaTime());
     // Normalised linear interpolation, the short way round.
-    const float sign = now.x * target.x + now.y * target.y + now.z * target.z + now.w * target.w < 0 ? -1.f : 1.f;
+    const float sign =
+        now.x * target.x + now.y * target.y + now.z * target.z + now.w * target.w < 0 ? -1.f : 1.f;
     const Quat q{now.x + (target.x * sign - now.x) * t, now.y + (target.y * sign - now.y) * t,
                  now.z + (target.z * sign - now.z) * t, now.w + (target.w * sign - now.w) * t};
     head->setRotation(q.normalized());

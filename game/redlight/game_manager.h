@@ -89,7 +89,7 @@ class GameManager : public RoundManager {
   float walkTime() const;
   float stopTime() const;
 
-  float minutes = 0;   // fallback round length when the level has no LevelTime entry
+  float minutes = 0;  // fallback round length when the level has no LevelTime entry
   Ref<Transform> Head;
   Ref<Text> timeText;  // required
   Ref<AudioSource> dollSing;

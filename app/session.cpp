@@ -1,0 +1,68 @@
+#include "session.h"
+
+#include <sys/resource.h>
+
+#include <iostream>
+
+#include "autoplay.h"
+#include "core/prefs.h"
+#include "data/scene_loader.h"
+#include "platform/settings.h"
+#include "register.h"
+
+namespace ft {
+
+std::unique_ptr<Runtime> startSession(const AppOptions& o, const std::string& assets,
+                                      const SessionSetup& setup) {
+  RuntimeOptions ro;
+  ro.assets = assets;
+  ro.seed = o.seed;
+  ro.echoLog = setup.desktop || !o.trace;
+  ro.deviceAudio = setup.desktop;
+  ro.registerTypes = registerGameTypes;
+  ro.ads = RuntimeOptions::Ads::Simulated;
+  ro.install = setup.install;
+  if (!o.settings.empty()) ro.userSettings = o.settings;
+  std::unique_ptr<Runtime> rt;
+  try {
+    ro.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
+    rt = std::make_unique<Runtime>(ro);
+  } catch (const PrefsError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return nullptr;
+  } catch (const SettingsError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return nullptr;
+  }
+  for (auto& [k, v] : o.prefs) Prefs::setInt(k, v);
+  if (o.autoplay)
+    installAutoplay(rt->world(), [](const std::string& line) { std::cout << line << std::endl; });
+  return rt;
+}
+
+bool openFirstScene(Runtime& rt, const AppOptions& o) {
+  std::string first = o.scene;
+  if (first.empty()) {
+    auto list = rt.scenes().buildList();
+    if (list.empty()) {
+      std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
+      return false;
+    }
+    first = list.front();
+  }
+  try {
+    rt.open(first);
+  } catch (const SceneError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+double peakMemoryMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+}  // namespace ft

@@ -1,0 +1,153 @@
+// Bots on the doll fixture with the real bot template: the stop chance, one death per
+// bot, the time-out that spares them, and the freeze at the end of the round.
+#include <gtest/gtest.h>
+
+#include "doll_fixture.h"
+
+namespace ft::test {
+
+namespace {
+
+// `n` bots spread over the field (z 2..9), with no runner to end the round.
+DollOptions crowd(int n, std::string walk = "[2]", std::string stop = "[3]",
+                  std::string levelTime = "[30]") {
+  DollOptions o = opts(std::move(walk), std::move(stop), std::move(levelTime), false);
+  for (int i = 0; i < n; ++i)
+    o.spawns.push_back(
+        {-18.0f + static_cast<float>(i % 25) * 1.5f, 0, 2.0f + static_cast<float>(i / 25) * 0.5f});
+  return o;
+}
+
+std::vector<BotAI*> bots(GameManager& gm) {
+  std::vector<BotAI*> out;
+  for (const auto& b : gm.bots()) out.push_back(b->getComponent<BotAI>());
+  return out;
+}
+
+}  // namespace
+
+TEST(Bots, EachStopsWithItsOwnChanceOncePerStopPhase) {
+  struct Case {
+    float intelligence;
+    double low, high;  // share of bots that stop
+  };
+  for (const Case& c : {Case{30, 0.22, 0.38}, Case{100, 1.0, 1.0}, Case{65, 0.56, 0.74}}) {
+    SCOPED_TRACE(c.intelligence);
+    DollRun run(crowd(300), 11);
+    GameManager& gm = run.openDoll(0);
+    run.rt.frame();  // the bots' own start draws their intelligence
+    for (BotAI* b : bots(gm)) b->intelligence = c.intelligence;
+    run.startRound();
+    ASSERT_TRUE(run.untilRed());
+    run.rt.frames(2);
+    int stopped = 0, dying = 0;
+    for (BotAI* b : bots(gm)) {
+      stopped += b->stopped();
+      dying += b->isDying;
+      EXPECT_NE(b->stopped(), b->isDying) << "in the field a bot either stops or is shot";
+    }
+    const double share = stopped / 300.0;
+    EXPECT_GE(share, c.low);
+    EXPECT_LE(share, c.high);
+    // The decision holds for the whole phase: nobody who stopped is shot later in it.
+    run.rt.seconds(2.5);
+    int dyingLater = 0;
+    for (BotAI* b : bots(gm)) dyingLater += b->isDying;
+    EXPECT_EQ(dyingLater, dying);
+  }
+}
+
+TEST(Bots, AShotBotDiesOnceAndLowersTheCounterOnce) {
+  DollRun run(crowd(1, "[2]", "[2.5]"), 4);
+  GameManager& gm = run.openDoll(0);
+  run.rt.frame();
+  BotAI* bot = bots(gm)[0];
+  bot->intelligence = -1;  // never stops
+  run.startRound();
+  ASSERT_TRUE(run.untilRed());
+  run.rt.frames(2);
+  EXPECT_TRUE(bot->isDying);
+  EXPECT_TRUE(run.until([&] { return gm.Total_Player < 456; }, 2.1)) << "shot within 2 s";
+  const int after = gm.Total_Player;
+  EXPECT_GE(456 - after, 20);
+  bot->Cutter_Death();  // already dying: nothing more
+  ASSERT_TRUE(run.untilGreen());
+  ASSERT_TRUE(run.untilRed());
+  run.rt.seconds(2.2);
+  EXPECT_EQ(gm.Total_Player, after);
+  EXPECT_EQ(bot->Anim_Obj->currentClip(), "Armature|puddle_fall");
+}
+
+TEST(Bots, AWalkerShortOfTheFieldDiesWhenItEntersDuringTheStopPhase) {
+  DollOptions o = crowd(0, "[0.5]", "[4]");
+  o.spawns = {{0, 0, -2.5f}};
+  DollRun run(o, 2);
+  GameManager& gm = run.openDoll(0);
+  run.rt.frame();
+  BotAI* bot = bots(gm)[0];
+  bot->intelligence = -1;
+  run.startRound();
+  ASSERT_TRUE(run.untilRed());
+  run.rt.frames(2);
+  EXPECT_FALSE(bot->isDying) << "not in the field yet";
+  EXPECT_TRUE(run.until([&] { return bot->isDying; }, 2.0));
+  EXPECT_GT(bot->transform().position().z, -0.5f);
+}
+
+TEST(Bots, TheTimeOutSparesThemAndTheEndOfTheRoundFreezesThem) {
+  DollRun run(crowd(20, "[10]", "[1]", "[1.5]"), 6);
+  GameManager& gm = run.openDoll(0);
+  run.startRound();
+  while (gm.timeLeft() > 0) run.rt.frame();
+  ASSERT_FALSE(gm.IS_GAME_RUNNING);
+  std::vector<Vec3> at;
+  for (BotAI* b : bots(gm)) at.push_back(b->transform().position());
+  run.rt.seconds(3);
+  size_t i = 0;
+  for (BotAI* b : bots(gm)) {
+    EXPECT_FALSE(b->isDying);
+    EXPECT_EQ(b->transform().position(), at[i++]) << "frozen";
+    EXPECT_EQ(b->Anim_Obj->currentClip(), "Armature|idle_empty_6");
+  }
+}
+
+TEST(Bots, TheyWalkTowardTheTargetOnGreenAndTheCutterKillsThemWithoutAShot) {
+  DollRun run(crowd(3, "[10]", "[1]"), 8);
+  GameManager& gm = run.openDoll(3);
+  run.rt.frame();
+  run.startRound();
+  std::vector<BotAI*> bs = bots(gm);
+  const float z0 = bs[0]->transform().position().z;
+  run.rt.seconds(1);
+  const float walked = bs[0]->transform().position().z - z0;
+  EXPECT_GT(walked, 0.5f * (bs[0]->walkSpeed() - 0.1f));
+  EXPECT_LE(bs[0]->walkSpeed(), 3.2f) << "the template's speed lowered by up to 1";
+  EXPECT_GE(bs[0]->walkSpeed(), 2.2f);
+  EXPECT_GE(bs[0]->intelligence, 30);
+  EXPECT_LE(bs[0]->intelligence, 100);
+  run.rt.object("Blade")->transform().setPosition(bs[2]->transform().position());
+  run.rt.seconds(0.5);
+  EXPECT_TRUE(bs[2]->isDying);
+  EXPECT_EQ(bs[2]->Anim_Obj->currentClip(), "Armature|puddle_fall");
+  EXPECT_EQ(gm.Total_Player, 456) << "a cut is no shot";
+  EXPECT_FALSE(bs[0]->isDying);
+}
+
+TEST(Bots, EachShowsExactlyOneOfItsModelsAndAnimatesThatOne) {
+  DollRun run(crowd(60), 3);
+  GameManager& gm = run.openDoll(0);
+  run.rt.frame();
+  std::set<int> shown;
+  for (BotAI* b : bots(gm)) {
+    int active = 0;
+    for (const auto& m : b->All_New_AI_Model) active += m->activeSelf();
+    EXPECT_EQ(active, 1);
+    shown.insert(b->shownModel());
+    EXPECT_EQ(&b->Anim_Obj->gameObject(),
+              b->All_New_AI_Model[static_cast<size_t>(b->shownModel())].get());
+    EXPECT_TRUE(b->gameObject().compareTag("Opponent"));
+  }
+  EXPECT_EQ(shown.size(), 4u);
+}
+
+}  // namespace ft::test
