@@ -48,7 +48,7 @@ class RedLightAutoplay : public System {
       if (stick && stick->isHeld()) stick->release();
       if (!started_) {
         if (GameObject* home = gm->HomeScreen_Pannel.get(); home && home->activeInHierarchy())
-          if (Button* b = home->getComponentInChildren<Button>()) b->press();
+          if (Button* b = buttonCalling(home, "Tap_ToStart")) b->press();
         return;
       }
       if (!reported_) report(now);
