@@ -102,6 +102,9 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     return Vec2{static_cast<float>(win->drawableWidth()),
                 static_cast<float>(win->drawableHeight())};
   };
+  Script script;  // scripted input works in the window too (screenshots of a given moment)
+  std::vector<Watch> watches;
+  if (!loadScriptAndWatches(*rt, o, script, watches)) return 3;
   w.setScreenSize(screen());
   if (!openFirstScene(*rt, o)) return 3;
 
@@ -161,6 +164,8 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     if (pressDefault && !adUp)
       if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
 
+    script.applyDue(w);
+    if (script.stopRequested()) break;
     w.setScreenSize(size);
     auto now = Clock::now();
     float dt = shot ? 1.0f / 60 : std::chrono::duration<float>(now - last).count();

@@ -32,25 +32,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
 
   Script script;
   std::vector<Watch> watches;
-  try {
-    if (!o.script.empty() || !o.watches.empty()) {
-      SceneCatalog cat = rt->catalog();
-      if (!o.script.empty()) {
-        script = Script::load(o.script);
-        script.validate(cat, w.types());
-      }
-      for (const std::string& spec : o.watches) {
-        watches.push_back(Watch::parse(spec, w.types()));
-        watches.back().validate(cat);
-      }
-    }
-  } catch (const ScriptError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  } catch (const SceneError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
+  if (!loadScriptAndWatches(*rt, o, script, watches)) return 3;
 
   if (o.trace) {
     w.logHub().addSink(

@@ -59,6 +59,29 @@ bool openFirstScene(Runtime& rt, const AppOptions& o) {
   return true;
 }
 
+bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
+                          std::vector<Watch>& watches) {
+  if (o.script.empty() && o.watches.empty()) return true;
+  try {
+    SceneCatalog cat = rt.catalog();
+    if (!o.script.empty()) {
+      script = Script::load(o.script);
+      script.validate(cat, rt.world().types());
+    }
+    for (const std::string& spec : o.watches) {
+      watches.push_back(Watch::parse(spec, rt.world().types()));
+      watches.back().validate(cat);
+    }
+  } catch (const ScriptError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return false;
+  } catch (const SceneError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
 double peakMemoryMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "harness/runtime.h"
+#include "harness/script.h"
+#include "harness/watch.h"
 #include "options.h"
 
 namespace ft {
@@ -22,6 +24,10 @@ std::unique_ptr<Runtime> startSession(const AppOptions& o, const std::string& as
                                       const SessionSetup& setup);
 // Opens --scene or the first scene of the build list; false (reason printed) if refused.
 bool openFirstScene(Runtime& rt, const AppOptions& o);
+// Reads --script and --watch and checks them against every scene of the build; false
+// (reason printed) when something is unknown.
+bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
+                          std::vector<Watch>& watches);
 double peakMemoryMiB();
 
 }  // namespace ft

@@ -19,3 +19,22 @@ shot() {  # scene frames file
 shot Showcase 100 showcase.png
 shot Crowd 60 crowd.png
 shot Smoke 3 smoke.png
+
+# The red-light run from the game's own assets: the home screen, then a round in which the
+# player stands still while the crowd walks ahead (green) and freezes or is shot (red).
+# These are taken in a real X window under Xvfb when it is installed.
+game() {  # frames file [extra args]
+  f=$1; n=$2; shift 2
+  rm -f "$prefs/g.sqlite"
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$app" \
+      --prefs "$prefs/g.sqlite" --scene RedLight --frames "$f" --screenshot "$out/$n" "$@" 2>&1
+  else
+    SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$app" \
+      --prefs "$prefs/g.sqlite" --scene RedLight --frames "$f" --screenshot "$out/$n" "$@" 2>&1
+  fi | grep -E "wrote|error|cannot" || true
+}
+game 60 redlight_home.png
+game 250 redlight_green_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
+game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
+game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
