@@ -24,7 +24,7 @@ endfunction()
 
 # ft_test(name SOURCES... DEPS...): one GoogleTest executable registered with ctest.
 function(ft_test name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     message(WARNING "test suite ${name} has no sources yet; skipped")
@@ -35,5 +35,10 @@ function(ft_test name)
   target_compile_definitions(${name} PRIVATE FT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     FT_SOURCE_ASSETS="${FT_SOURCE_ASSETS}")
   ft_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+      ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
