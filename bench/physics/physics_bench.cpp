@@ -1,10 +1,18 @@
 // Cost of our physics layer over bare Bullet, and of the crowd case.
 //
-//   ft_physics_bench --benchmark_filter=Capsules   # ours vs bare, same scene
+//   ft_physics_bench --benchmark_filter=Capsules --benchmark_repetitions=9   # ours vs bare
 //   ft_physics_bench --benchmark_filter=Crowd      # 456 kinematic movers, one trigger
+//
+// Both capsule runs build the same scene (ground box, 456 capsules of mass 1 with the
+// same drag, sweep settings and start velocities, default sleeping) and time the same
+// 300 steps; ours adds the trigger volume and the listeners that the layer exists for.
+// Their counters are comparable: touching_pairs counts body pairs with a contact point
+// at or inside zero distance, awake the bodies not asleep after the last step.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -48,20 +56,28 @@ void BM_Capsules456_OurLayer(benchmark::State& state) {
     zc->setSize({4, 2, 4});
     zc->setTrigger(true);
     zone.addComponent<Listener>();
+    std::vector<Rigidbody*> pile;
     for (int i = 0; i < kBodies; ++i) {
       GameObject& o = w->createObject("Capsule");
       o.transform().setPosition(capsuleSpot(i));
       auto* c = o.addComponent<CapsuleCollider>();
       c->setRadius(0.3f);
       c->setHeight(1.8f);
-      o.addComponent<Rigidbody>()->setVelocity({0.3f * static_cast<float>(i % 3 - 1), 0, 0.2f});
+      pile.push_back(o.addComponent<Rigidbody>());
+      pile.back()->setVelocity({0.3f * static_cast<float>(i % 3 - 1), 0, 0.2f});
       if (i % 4 == 0) o.addComponent<Listener>();
     }
     w->step(kDt);  // builds the bodies
+    uint64_t stepsBefore = w->stats().fixedSteps;
     state.ResumeTiming();
     for (int s = 0; s < kSteps; ++s) w->step(kDt);
     state.PauseTiming();
-    state.counters["contacts"] = static_cast<double>(w->system<PhysicsSystem>()->contactCount());
+    if (w->stats().fixedSteps - stepsBefore != kSteps)
+      state.SkipWithError("not one fixed step a frame");
+    state.counters["touching_pairs"] =
+        static_cast<double>(w->system<PhysicsSystem>()->contactCount());
+    state.counters["awake"] = static_cast<double>(
+        std::count_if(pile.begin(), pile.end(), [](Rigidbody* r) { return !r->isSleeping(); }));
     w.reset();
     state.ResumeTiming();
   }
@@ -70,7 +86,6 @@ void BM_Capsules456_OurLayer(benchmark::State& state) {
 }
 
 void BM_Capsules456_BareBullet(benchmark::State& state) {
-  bool deferred = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -81,7 +96,6 @@ void BM_Capsules456_BareBullet(benchmark::State& state) {
                                                          solver.get(), config.get());
     dyn->setGravity(btVector3(0, -9.81f, 0));
     dyn->setForceUpdateAllAabbs(false);
-    broadphase->m_deferedcollide = deferred;
     btBoxShape groundShape(btVector3(50, 0.5f, 50));
     btCollisionObject ground;
     ground.setCollisionShape(&groundShape);
@@ -107,7 +121,18 @@ void BM_Capsules456_BareBullet(benchmark::State& state) {
     state.ResumeTiming();
     for (int s = 0; s < kSteps; ++s) dyn->stepSimulation(kDt, 1, kDt);
     state.PauseTiming();
-    state.counters["contacts"] = dispatcher->getNumManifolds();
+    int touching = 0;  // convex pairs: one manifold each
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      for (int j = 0; j < m->getNumContacts(); ++j)
+        if (m->getContactPoint(j).getDistance() <= 0) {
+          ++touching;
+          break;
+        }
+    }
+    state.counters["touching_pairs"] = touching;
+    state.counters["awake"] = static_cast<double>(
+        std::count_if(bodies.begin(), bodies.end(), [](const auto& rb) { return rb->isActive(); }));
     for (auto& rb : bodies) dyn->removeRigidBody(rb.get());
     dyn->removeCollisionObject(&ground);
     state.ResumeTiming();
@@ -152,7 +177,7 @@ void BM_Crowd456_TransformMovedThroughTrigger(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Capsules456_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Capsules456_BareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Capsules456_BareBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Crowd456_TransformMovedThroughTrigger)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

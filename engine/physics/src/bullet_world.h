@@ -113,16 +113,22 @@ struct Overlap {
   Vec3 relVel;  // A minus B
 };
 
-// What a scan finds this step; routing is filled only for the new ones.
+// What a scan finds this step; routing, point and velocity are worked out only for
+// the new ones (most touches go on from the step before).
 struct Touch {
   OverlapKey key;
   const Body* a;
   const Body* b;
   int partA, partB;
-  Vec3 point;
-  Vec3 relVel;
+  const btManifoldPoint* contact;  // contacts: the deepest point; triggers: none
   bool operator<(const Touch& o) const { return key < o.key; }
 };
+
+// Triggers are the only objects built without contact response; testing the flag
+// spares a look at the Body in the per-pair loops.
+inline bool isTriggerObject(const btCollisionObject* co) {
+  return co && (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
 
 struct Delivery {
   enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
@@ -172,6 +178,8 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::Overlap> contacts;    // sorted by key
   std::vector<physics_detail::Delivery> queued;     // exits from removals, delivered next
   std::vector<physics_detail::Touch> scanT, scanC;  // reused each step
+  std::vector<physics_detail::Overlap> mergeBuf;    // reused by diff
+  std::vector<physics_detail::Delivery> enterBuf, outBuf;
 
   // registration (components call these)
   void addRigidbody(Rigidbody& r);

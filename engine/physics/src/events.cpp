@@ -23,9 +23,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                               const btDispatcherInfo& info) {
-  Body* x = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-  Body* y = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-  if ((x && x->isTrigger()) || (y && y->isTrigger())) return;
+  if (isTriggerObject(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+      isTriggerObject(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+    return;
   defaultNearCallback(pair, d, info);
 }
 
@@ -62,7 +62,14 @@ int quickInside(const btCollisionObject& trigger, const btCollisionObject& other
   ts->getAabb(tt, tlo, thi);
   if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) return 0;
   btTransform inv = tt.inverse();
-  auto allCorners = [&](auto inside) {
+  // These shapes hold their own origin: with it inside the volume they overlap it (a
+  // body resting on the floor of a volume pokes out below, so its box is not inside).
+  int otype = other.getCollisionShape()->getShapeType();
+  bool centred = otype == SPHERE_SHAPE_PROXYTYPE || otype == CAPSULE_SHAPE_PROXYTYPE ||
+                 otype == BOX_SHAPE_PROXYTYPE || otype == CYLINDER_SHAPE_PROXYTYPE;
+  // Overlap is certain once these points are all inside.
+  auto certain = [&](auto inside) {
+    if (centred) return inside(inv(other.getWorldTransform().getOrigin()));
     for (int i = 0; i < 8; ++i) {
       btVector3 c(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
       if (!inside(inv(c))) return false;
@@ -71,13 +78,13 @@ int quickInside(const btCollisionObject& trigger, const btCollisionObject& other
   };
   if (ts->getShapeType() == BOX_SHAPE_PROXYTYPE) {
     btVector3 h = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
-    if (allCorners([&](const btVector3& p) {
+    if (certain([&](const btVector3& p) {
           return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
         }))
       return 1;
   } else if (ts->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
     btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
-    if (allCorners([&](const btVector3& p) { return p.length2() < r * r; })) return 1;
+    if (certain([&](const btVector3& p) { return p.length2() < r * r; })) return 1;
   }
   return -1;
 }
@@ -155,6 +162,7 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   for (int i = 0; i < pairs.size(); ++i) {
     auto* c0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
     auto* c1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (!isTriggerObject(c0) && !isTriggerObject(c1)) continue;
     Body* t = bodyOf(c0);
     Body* o = bodyOf(c1);
     if (!t || !o || t->dead || o->dead) continue;
@@ -163,7 +171,7 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     int part = -1;
     if (!triggerOverlap(dyn, *t->co, *o->co, part)) continue;
-    out.push_back(Touch{{t->id, o->id}, t, o, 0, part, o->object->transform().position(), {}});
+    out.push_back(Touch{{t->id, o->id}, t, o, 0, part, nullptr});
   }
   std::sort(out.begin(), out.end());
 }
@@ -173,9 +181,8 @@ void PhysicsSystem::Impl::scanContacts(std::vector<Touch>& out) {
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    Body* a = bodyOf(m->getBody0());
-    Body* b = bodyOf(m->getBody1());
-    if (!a || !b || a->dead || b->dead) continue;
+    // Most manifolds of a pile hold only points not yet touching: find the deepest
+    // point before looking at the bodies.
     int best = -1;
     btScalar bestDist = 0;
     for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -186,20 +193,16 @@ void PhysicsSystem::Impl::scanContacts(std::vector<Touch>& out) {
       }
     }
     if (best < 0) continue;
+    Body* a = bodyOf(m->getBody0());
+    Body* b = bodyOf(m->getBody1());
+    if (!a || !b || a->dead || b->dead) continue;
     const btManifoldPoint& pt = m->getContactPoint(best);
-    btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
     int ia = pt.m_index0, ib = pt.m_index1;
     if (a->id > b->id) {
       std::swap(a, b);
       std::swap(ia, ib);
     }
-    out.push_back(Touch{{a->id, b->id},
-                        a,
-                        b,
-                        ia,
-                        ib,
-                        fromBt(p),
-                        fromBt(pointVelocity(*a, p) - pointVelocity(*b, p))});
+    out.push_back(Touch{{a->id, b->id}, a, b, ia, ib, &pt});
   }
   std::stable_sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end(),
@@ -223,8 +226,15 @@ void PhysicsSystem::Impl::pushSides(const Overlap& o, bool enter, bool trigger,
 
 void PhysicsSystem::Impl::diff(std::vector<Overlap>& old, std::vector<Touch>& now, bool trigger,
                                std::vector<Delivery>& out) {
-  std::vector<Delivery> enters;
-  std::vector<Overlap> merged;
+  // Usually nothing began or ended since the last step.
+  if (old.size() == now.size() &&
+      std::equal(old.begin(), old.end(), now.begin(),
+                 [](const Overlap& o, const Touch& t) { return o.key == t.key; }))
+    return;
+  std::vector<Delivery>& enters = enterBuf;
+  std::vector<Overlap>& merged = mergeBuf;
+  enters.clear();
+  merged.clear();
   merged.reserve(now.size());
   size_t i = 0, j = 0;
   while (i < old.size() || j < now.size()) {
@@ -235,8 +245,14 @@ void PhysicsSystem::Impl::diff(std::vector<Overlap>& old, std::vector<Touch>& no
       Overlap o;
       o.key = t.key;
       fillRouting(o, *t.a, t.partA, *t.b, t.partB);
-      o.point = t.point;
-      o.relVel = t.relVel;
+      if (t.contact) {
+        // Halfway between the surfaces; the velocity is A's minus B's, sides in id order.
+        btVector3 p = (t.contact->getPositionWorldOnA() + t.contact->getPositionWorldOnB()) * 0.5f;
+        o.point = fromBt(p);
+        o.relVel = fromBt(pointVelocity(*t.a, p) - pointVelocity(*t.b, p));
+      } else {
+        o.point = t.b->object->transform().position();
+      }
       pushSides(o, true, trigger, enters);
       merged.push_back(std::move(o));
     } else {
@@ -246,7 +262,9 @@ void PhysicsSystem::Impl::diff(std::vector<Overlap>& old, std::vector<Touch>& no
     }
   }
   out.insert(out.end(), enters.begin(), enters.end());
-  old = std::move(merged);
+  enters.clear();
+  old.swap(merged);
+  merged.clear();  // its storage is reused next time
 }
 
 void PhysicsSystem::Impl::exitsFor(const Body& b) {

@@ -175,11 +175,14 @@ void PhysicsSystem::fixedStep(float dt) {
 
   m.scanTriggers(m.scanT);
   m.scanContacts(m.scanC);
-  std::vector<Delivery> out;
+  // Exits queued by removals come first; callbacks queue theirs for the next step.
+  std::vector<Delivery>& out = m.outBuf;
+  out.clear();
   out.swap(m.queued);
   m.diff(m.triggers, m.scanT, true, out);
   m.diff(m.contacts, m.scanC, false, out);
   m.deliver(out);
+  out.clear();
 }
 
 void PhysicsSystem::Impl::chooseBroadphase(size_t moved) {

@@ -130,6 +130,81 @@ TEST_F(PhysicsTest, ContactCarriesThePreStepRelativeVelocity) {
   EXPECT_EQ(gr.count("CollisionExit"), 1);
 }
 
+TEST_F(PhysicsTest, TriggerOverlapFollowsTheShapeNotItsOrigin) {
+  // The volume spans y 0..2 around its centre; the mover's origin sits inside it.
+  struct Case {
+    const char* name;
+    void (*make)(GameObject&);
+    bool inside;
+  } cases[] = {
+      {"capsule poking out below the volume's floor",
+       [](GameObject& o) {
+         auto* c = o.addComponent<CapsuleCollider>();
+         c->setRadius(0.3f);
+         c->setHeight(1.8f);
+         o.transform().translate({0, -0.15f, 0});
+       },
+       true},
+      {"hull built off its origin, beside the volume's corner",
+       [](GameObject& o) {
+         // A thin slab along x + y = 2.6: its bounds overlap the volume, it does not.
+         std::vector<Vec3> pts;
+         for (float z : {-0.5f, 0.5f})
+           for (Vec3 p :
+                {Vec3{2.6f, 0, z}, Vec3{0, 2.6f, z}, Vec3{2.8f, 0.2f, z}, Vec3{0.2f, 2.8f, z}})
+             pts.push_back(p);
+         o.addComponent<MeshCollider>()->setPoints(pts);
+       },
+       false},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& zone = box("Zone", {0, 1, z}, {2, 2, 2}, true);
+    Recorder& zr = record(zone);
+    GameObject& mover = world.createObject("Mover");
+    mover.transform().setPosition({0, 1, z});
+    c.make(mover);
+    mover.addComponent<Rigidbody>()->setKinematic(true);
+    step(2);
+    EXPECT_EQ(zr.count("TriggerEnter"), c.inside ? 1 : 0);
+    world.destroy(zone);
+    world.destroy(mover);
+    z += 10;
+  }
+}
+
+TEST_F(PhysicsTest, PairsAppearingRightAfterACrowdStepAreFound) {
+  // A step where most bodies were moved by code finds its pairs in one pass at the
+  // step; a volume moved just after it must still meet what it lands on once the crowd
+  // stands still.
+  for (bool query : {false, true}) {
+    SCOPED_TRACE(query ? "synced by a raycast before the step" : "synced by the step");
+    float z = query ? 10.0f : 0.0f;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) {
+      GameObject& o = box("Bot", {static_cast<float>(i) * 2, 50, z}, Vec3::one());
+      o.addComponent<Rigidbody>()->setKinematic(true);
+      made.push_back(&o);
+    }
+    GameObject& zone = box("Zone", {0, 0, z + 5}, {2, 2, 2}, true);
+    Recorder& zr = record(zone);
+    GameObject& crate = box("Crate", {0, 0, z}, Vec3::one());
+    crate.addComponent<Rigidbody>()->setKinematic(true);
+    step();
+    for (GameObject* o : made) o->transform().translate({0, 0, 0.5f});
+    step();
+    zone.transform().setPosition({0, 0, z});
+    if (query) Physics::raycast(Ray{{0, 10, z}, {0, -1, 0}}, 20);
+    step(3);
+    EXPECT_EQ(zr.count("TriggerEnter"), 1);
+    made.push_back(&zone);
+    made.push_back(&crate);
+    for (GameObject* o : made) world.destroy(*o);
+    step();
+  }
+}
+
 // Destroys the other party the moment it enters.
 class Killer : public Behaviour {
  public:
