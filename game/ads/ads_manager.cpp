@@ -5,6 +5,7 @@
 #include "core/world.h"
 #include "glass/glass_game_manager.h"
 #include "redlight/game_manager.h"
+#include "shell/persistent_instance.h"
 #include "tugwar/tugwar_game_manager.h"
 
 namespace ft {
@@ -24,14 +25,7 @@ void skipIfLive() {
 }  // namespace
 
 void ADS_Manager::Awake() {
-  if (!instance) {
-    instance = this;
-    world().dontDestroyOnLoad(gameObject());
-    return;
-  }
-  if (instance.get() == this) return;
-  gameObject().setActive(false);
-  world().destroy(gameObject());
+  claimPersistentInstance(*this, instance);
 }
 
 // Runs on the facade, which survives scene loads: a banner asked for just before a

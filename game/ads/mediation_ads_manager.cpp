@@ -6,6 +6,7 @@
 #include "ads/ads_manager.h"
 #include "core/world.h"
 #include "platform/platform.h"
+#include "shell/persistent_instance.h"
 
 namespace ft {
 
@@ -20,16 +21,8 @@ float Mediation_ADS_Manager::retryDelaySeconds(int attempt) {
 }
 
 void Mediation_ADS_Manager::Awake() {
-  if (!instance) {
-    instance = this;
-    world().dontDestroyOnLoad(gameObject());
-    resolveSettings();
-    return;
-  }
-  if (instance.get() == this) return;
   // A later copy must never initialise the network a second time.
-  gameObject().setActive(false);
-  world().destroy(gameObject());
+  if (claimPersistentInstance(*this, instance)) resolveSettings();
 }
 
 void Mediation_ADS_Manager::resolveSettings() {

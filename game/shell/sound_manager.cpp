@@ -3,22 +3,14 @@
 #include "audio/audio_source.h"
 #include "core/reflect.h"
 #include "core/world.h"
+#include "shell/persistent_instance.h"
 #include "shell/progress_keys.h"
 #include "shell/sound_settings_toggle.h"
 
 namespace ft {
 
 void Sound_Manager::Awake() {
-  if (!instance) {
-    instance = this;
-    world().dontDestroyOnLoad(gameObject());
-    return;
-  }
-  if (instance.get() == this) return;
-  // A copy that came with a reloaded scene: switched off at once so none of its sources
-  // (a music source that plays on awake, say) sounds during the frame before it goes.
-  gameObject().setActive(false);
-  world().destroy(gameObject());
+  claimPersistentInstance(*this, instance);
 }
 
 void Sound_Manager::playEffect(const Ref<AudioSource>& s, const std::vector<std::string>* clips) {
