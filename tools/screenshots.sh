@@ -38,3 +38,5 @@ game 60 redlight_home.png
 game 250 redlight_green_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
 game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
 game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
+# The simulated ad network in the window: the banner and an interstitial after a restart.
+game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
