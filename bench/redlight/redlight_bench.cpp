@@ -3,13 +3,20 @@
 //
 //   ft_redlight_bench --benchmark_filter=RoundFrame     # everything on, 100..1000 bots
 //   ft_redlight_bench --benchmark_filter=CrowdWork      # clip sampling off
+//   ft_redlight_bench --benchmark_filter=PhysicsShare   # frames with and without a physics step
 //
 // The light table is one long walk phase and the clock a long one, so the round stays
 // running and every bot keeps walking (the costliest steady state: each bot moves, plays
 // its clip and updates its trigger contacts every frame). The player stands at the start.
 // The first 600 frames (10 s of game time) run untimed, so the crowd is in the field.
+// Every repetition then times the same 400 frames (10 s to 16.7 s of game time): the
+// fastest bot reaches "TargetEnd" only after 18 s, and a bot standing there costs a
+// fraction of a walking one, so a free iteration count would time a different mix of
+// walkers and arrivals for every crowd size (a 100-bot run then spent most of its
+// frames on arrived bots).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -66,28 +73,65 @@ class CrowdScene : public SceneSource {
   std::string text_;
 };
 
-void runRound(benchmark::State& state, bool sampling) {
+// The round of `bots`, started, with the untimed warm-up frames run.
+struct Round {
+  Round(int bots, bool sampling) : rt(options()), scene(bots) {
+    rt.world().setSceneSource(&scene);
+    rt.world().logHub().setEcho(false);
+    rt.open("RedLight");
+    rt.frame();
+    rt.press("StartButton");
+    AnimSystem::setSampling(sampling);
+    rt.frames(600);
+  }
+  ~Round() { AnimSystem::setSampling(true); }
+  static RuntimeOptions options() {
+    RuntimeOptions o;
+    o.assets = FT_SOURCE_ASSETS;
+    o.registerTypes = registerAll;
+    return o;
+  }
+  Runtime rt;
+  CrowdScene scene;
+};
+
+void countBots(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
-  RuntimeOptions o;
-  o.assets = FT_SOURCE_ASSETS;
-  o.registerTypes = registerAll;
-  Runtime rt(o);
-  CrowdScene scene(bots);
-  rt.world().setSceneSource(&scene);
-  rt.world().logHub().setEcho(false);
-  rt.open("RedLight");
-  rt.frame();
-  rt.press("StartButton");
-  AnimSystem::setSampling(sampling);
-  rt.frames(600);
-  for (auto _ : state) rt.frame();
-  AnimSystem::setSampling(true);
   GameManager* gm = GameManager::instance.get();
   state.counters["bots"] = static_cast<double>(gm ? gm->bots().size() : 0);
   state.counters["running"] = gm && gm->IS_GAME_RUNNING;
   state.counters["per_bot_us"] =
       benchmark::Counter(static_cast<double>(bots), benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
+}
+
+void runRound(benchmark::State& state, bool sampling) {
+  Round round(static_cast<int>(state.range(0)), sampling);
+  for (auto _ : state) round.rt.frame();
+  countBots(state);
+}
+
+// Where the frame goes: at 60 frames a second and a 0.02 s fixed step, five frames in six
+// run one physics step and the sixth none. The mean of each kind, and their difference
+// (the physics step with its trigger callbacks), with clip sampling as the second argument.
+void BM_PhysicsShare(benchmark::State& state) {
+  Round round(static_cast<int>(state.range(0)), state.range(1) != 0);
+  double sum[2] = {0, 0};
+  int count[2] = {0, 0};
+  for (auto _ : state) {
+    const uint64_t before = round.rt.world().stats().fixedSteps;
+    const auto t0 = std::chrono::steady_clock::now();
+    round.rt.frame();
+    const auto t1 = std::chrono::steady_clock::now();
+    const size_t k = round.rt.world().stats().fixedSteps > before ? 1 : 0;
+    sum[k] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    ++count[k];
+  }
+  const double none = count[0] ? sum[0] / count[0] : 0, one = count[1] ? sum[1] / count[1] : 0;
+  state.counters["no_step_us"] = none;
+  state.counters["step_us"] = one;
+  state.counters["physics_step_us"] = one - none;
+  countBots(state);
 }
 
 void BM_RoundFrame(benchmark::State& state) {
@@ -97,8 +141,24 @@ void BM_CrowdWork(benchmark::State& state) {
   runRound(state, false);
 }
 
-BENCHMARK(BM_RoundFrame)->Arg(100)->Arg(455)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdWork)->Arg(100)->Arg(455)->Arg(1000)->Unit(benchmark::kMillisecond);
+constexpr int kTimedFrames = 400;
+BENCHMARK(BM_RoundFrame)
+    ->Arg(100)
+    ->Arg(455)
+    ->Arg(1000)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdWork)
+    ->Arg(100)
+    ->Arg(455)
+    ->Arg(1000)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PhysicsShare)
+    ->ArgsProduct({{100, 455, 1000}, {0, 1}})
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ft

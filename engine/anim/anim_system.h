@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "anim/src/pose_cache.h"
 #include "core/world.h"
 
 namespace ft {
@@ -46,11 +47,14 @@ class AnimSystem : public System {
   static void removeFrom(std::vector<T*>& list, size_t& empty, T& c);
   template <class T>
   static void compactList(std::vector<T*>& list, size_t& empty);
+  template <class T>
+  static void prefetchAhead(const std::vector<T*>& list, size_t i);
   static inline bool sampling_ = true;
   // Removal leaves a null slot so that enabling or disabling during the update is safe.
   std::vector<Animation*> animations_;
   std::vector<Animator*> animators_;
   size_t emptyAnimations_ = 0, emptyAnimators_ = 0;
+  PoseCache poses_;  // this update's samples, shared by the figures in step
 };
 
 void installAnim(World& world);

@@ -32,6 +32,7 @@
 namespace ft {
 
 class AnimSystem;
+class PoseCache;
 
 class Animation : public Component {
  public:
@@ -57,8 +58,9 @@ class Animation : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy.
-  void advance(float dt, bool sample);
+  // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy
+  // (with the frame's shared samples from `poses` when given).
+  void advance(float dt, bool sample, PoseCache* poses = nullptr);
 
  private:
   friend class AnimSystem;

@@ -43,6 +43,7 @@
 namespace ft {
 
 class AnimSystem;
+class PoseCache;
 
 class Animator : public Component {
  public:
@@ -70,8 +71,9 @@ class Animator : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy.
-  void advance(float dt, bool sample);
+  // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy
+  // (with the frame's shared samples from `poses` when given).
+  void advance(float dt, bool sample, PoseCache* poses = nullptr);
 
  private:
   friend class AnimSystem;

@@ -44,6 +44,8 @@ class WeakLife {
 };
 
 // Held by the owner (an object or a component); kill() makes every handle empty.
+// The owner's own flag mirrors the block's, so an owner asking whether it lives
+// (every behaviour, every frame) reads its own memory rather than the block's.
 class LifeToken {
  public:
   LifeToken() : b_(new LifeBlock) {}
@@ -53,12 +55,16 @@ class LifeToken {
     kill();
     if (--b_->refs == 0) delete b_;
   }
-  void kill() { b_->alive = false; }
-  bool alive() const { return b_->alive; }
+  void kill() {
+    b_->alive = false;
+    alive_ = false;
+  }
+  bool alive() const { return alive_; }
   WeakLife weak() const { return WeakLife(b_); }
 
  private:
   LifeBlock* b_;
+  bool alive_ = true;
 };
 
 template <class T>

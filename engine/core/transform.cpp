@@ -13,19 +13,19 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
+// A pose change on a dirty transform has nothing to spread: its descendants are dirty
+// already. Animated bones are set every frame and their matrices rarely read, so
+// this keeps a pose write to the bone's own memory.
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
   localRot_ = q.normalized();
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
-  dirty_ = false;
   markDirty();
 }
 
@@ -78,7 +78,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  dirty_ = false;
+  ++hierarchyVersion_;
+  dirty_ = false;  // the subtree may hold clean matrices under the old parent
   markDirty();
   if (keepWorld) {
     setPosition(wp);

@@ -8,6 +8,7 @@
 // or at this transform changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ class Transform : public Component {
 
   const Mat4& worldMatrix() const;
 
+  // Counts hierarchy changes in the process (a transform re-parented, an object
+  // destroyed or a scene unloaded). Code that keeps transform pointers found by path
+  // checks them again only when the count moved on since it last did.
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
   Transform* parent() const { return parent_; }
   // Re-parents; with `keepWorld` the world pose stays as it was.
   void setParent(Transform* parent, bool keepWorld = true);
@@ -66,13 +72,18 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   void markDirty();
-  Vec3 localPos_;
+  // The flag and the local pose first: a pose write (a bone, every frame) then touches
+  // the start of the transform only, not the matrix cache and the flag after it.
+  // Dirty means the cached world matrix is stale; a dirty transform's descendants are
+  // all dirty too (computing a matrix cleans the ancestors first).
+  mutable bool dirty_ = true;
   Quat localRot_;
+  Vec3 localPos_;
   Vec3 localScale_ = Vec3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Mat4 world_;
-  mutable bool dirty_ = true;
+  static inline uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace ft

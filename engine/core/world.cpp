@@ -265,6 +265,7 @@ void World::dontDestroyOnLoad(GameObject& o) {
 void World::destroyNow(GameObject& o) {
   if (o.destroyed()) return;
   o.destroyPending_ = true;
+  ++Transform::hierarchyVersion_;
   // Children first, so a parent's OnDestroy still sees a consistent tree above it.
   while (!o.transform_->children_.empty()) destroyNow(o.transform_->children_.back()->gameObject());
   bool wasActive = o.activeInHierarchy_;
@@ -583,6 +584,7 @@ void World::unloadScene() {
     GameObject& o = *objects_[i];
     if (!o.destroyed() && !o.transform_->parent_ && !o.persistentRoot_) destroyNow(o);
   }
+  ++Transform::hierarchyVersion_;
   for (auto& t : templates_) t->life_.kill();
   for (auto& t : templates_)
     for (auto& c : t->components_) c->life_.kill();

@@ -28,6 +28,10 @@ void Joystick::Awake() {
   if (auto* s = world().system<UiSystem>()) s->track(*this);
 }
 
+void Joystick::OnDestroy() {
+  if (auto* s = world().system<UiSystem>()) s->untrack();
+}
+
 bool Joystick::hold(Vec2 a) {
   if (!isActiveAndEnabled()) return false;
   if (!held_) {

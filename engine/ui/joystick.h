@@ -61,6 +61,7 @@ class Joystick : public Component {
 
   void Awake() override;
   void OnDisable() override { release(); }
+  void OnDestroy() override;
 
  private:
   void setAxes(Vec2 a);

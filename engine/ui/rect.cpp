@@ -31,6 +31,10 @@ void Canvas::Awake() {
   if (auto* s = world().system<UiSystem>()) s->track(*this);
 }
 
+void Canvas::OnDestroy() {
+  if (auto* s = world().system<UiSystem>()) s->untrack();
+}
+
 UiLayout canvasLayout(const Canvas& c) {
   return rootLayout(c.world().screenSize(), c.scaleFactor());
 }

@@ -51,6 +51,7 @@ class Canvas : public Component {
   // Screen pixels per reference pixel for the world's current screen size.
   float scaleFactor() const;
   void Awake() override;
+  void OnDestroy() override;
 };
 
 class UIRect : public Component {

@@ -9,4 +9,8 @@ void TextMesh::Awake() {
   if (auto* s = world().system<UiSystem>()) s->track(*this);
 }
 
+void TextMesh::OnDestroy() {
+  if (auto* s = world().system<UiSystem>()) s->untrack();
+}
+
 }  // namespace ft

@@ -42,6 +42,7 @@ class TextMesh : public Component {
   TextAlign alignment = TextAlign::Center;
 
   void Awake() override;
+  void OnDestroy() override;
 };
 
 }  // namespace ft

@@ -309,6 +309,8 @@ void UiSystem::sceneUnloading() {
 }
 
 void UiSystem::prune() {
+  if (!pruneDue_) return;
+  pruneDue_ = false;
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
   std::erase_if(joysticks_, [](const Ref<Joystick>& r) { return !r; });
   std::erase_if(textMeshes_, [](const Ref<TextMesh>& r) { return !r; });

@@ -98,6 +98,9 @@ class UiSystem : public System {
   void track(Canvas& c) { canvases_.emplace_back(&c); }
   void track(Joystick& j) { joysticks_.emplace_back(&j); }
   void track(TextMesh& t) { textMeshes_.emplace_back(&t); }
+  // A tracked widget is going (from its OnDestroy): the lists drop it at the next prune.
+  // A crowd carries thousands of labels, so the lists are walked only after a loss.
+  void untrack() { pruneDue_ = true; }
 
  private:
   struct HitTarget {
@@ -124,6 +127,7 @@ class UiSystem : public System {
   Ref<Button> heldButton_;
   Ref<Button> hoveredButton_;
   bool pointerGrabbed_ = false;  // the pointer went down on a widget and is still down
+  bool pruneDue_ = false;        // a tracked widget was destroyed since the last prune
 };
 
 }  // namespace ft

@@ -32,6 +32,18 @@ void AnimSystem::compactList(std::vector<T*>& list, size_t& empty) {
   empty = 0;
 }
 
+// The components lie apart on the heap and each one's work is short: ask for the one a
+// few places ahead, so its cache misses overlap with this one's work.
+template <class T>
+void AnimSystem::prefetchAhead(const std::vector<T*>& list, size_t i) {
+  constexpr size_t kAhead = 4;
+  if (i + kAhead >= list.size()) return;
+  if (const T* c = list[i + kAhead]) {
+    const char* p = reinterpret_cast<const char*>(c);
+    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(p + off);
+  }
+}
+
 void AnimSystem::add(Animation& a) {
   addTo(animations_, a);
 }
@@ -53,11 +65,17 @@ void AnimSystem::compact() {
 void AnimSystem::update(float dt) {
   compact();
   const bool sample = sampling_;
+  poses_.clear();
   // Counts taken up front: a component enabled by a track starts next frame.
-  for (size_t i = 0, n = animators_.size(); i < n; ++i)
-    if (Animator* a = animators_[i]) a->advance(dt, sample);
-  for (size_t i = 0, n = animations_.size(); i < n; ++i)
-    if (Animation* a = animations_[i]) a->advance(dt, sample);
+  for (size_t i = 0, n = animators_.size(); i < n; ++i) {
+    prefetchAhead(animators_, i);
+    if (Animator* a = animators_[i]) a->advance(dt, sample, &poses_);
+  }
+  for (size_t i = 0, n = animations_.size(); i < n; ++i) {
+    prefetchAhead(animations_, i);
+    if (Animation* a = animations_[i]) a->advance(dt, sample, &poses_);
+  }
+  poses_.clear();  // no clip pointers kept across frames
   compact();
 }
 

@@ -104,7 +104,7 @@ void Animation::OnDestroy() {
   OnDisable();
 }
 
-void Animation::advance(float dt, bool sample) {
+void Animation::advance(float dt, bool sample, PoseCache* poses) {
   if (autoPlayPending_) {
     autoPlayPending_ = false;
     if (!playing_ && !defaultClip.empty()) play(defaultClip);
@@ -120,7 +120,7 @@ void Animation::advance(float dt, bool sample) {
   } else {
     t = clip.wrapTime(time_);
   }
-  if (sample) s.binding.apply(clip, transform(), t);
+  if (sample) s.binding.apply(clip, transform(), t, poses);
 }
 
 }  // namespace ft

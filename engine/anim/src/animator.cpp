@@ -174,7 +174,7 @@ void Animator::OnDestroy() {
   OnDisable();
 }
 
-void Animator::advance(float dt, bool sample) {
+void Animator::advance(float dt, bool sample, PoseCache* poses) {
   if (!ensureBound()) return;
   for (size_t li = 0; li < layers_.size(); ++li) {
     LayerState& l = layers_[li];
@@ -199,7 +199,8 @@ void Animator::advance(float dt, bool sample) {
       break;
     }
     if (sample && s->clip)
-      l.bindings[static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time));
+      l.bindings[static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time),
+                                                     poses);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "anim/src/binding.h"
 
+#include "anim/src/pose_cache.h"
 #include "core/game_object.h"
 
 namespace ft {
@@ -8,26 +9,26 @@ Transform* ClipBinding::resolve(const Track& t, Transform& root) const {
   return t.path.empty() ? &root : root.find(t.path);
 }
 
+void ClipBinding::setTarget(size_t i, Transform* tr) {
+  targets_[i] = tr;
+  raw_[i] = tr;
+  missing_[i] = tr ? 0 : 1;
+}
+
 void ClipBinding::bind(const Clip& clip, Transform& root) {
-  targets_.clear();
-  missing_.clear();
-  targets_.reserve(clip.tracks.size());
-  for (const Track& t : clip.tracks) {
-    Transform* tr = resolve(t, root);
-    targets_.emplace_back(tr);
-    missing_.push_back(tr ? 0 : 1);
-  }
+  const size_t n = clip.tracks.size();
+  targets_.assign(n, Ref<Transform>());
+  missing_.assign(n, 1);
+  raw_.assign(n, nullptr);
+  for (size_t i = 0; i < n; ++i) setTarget(i, resolve(clip.tracks[i], root));
+  checked_ = Transform::hierarchyVersion();
   bound_ = true;
 }
 
 void ClipBinding::refresh(const Clip& clip, Transform& root) {
   if (!bound_ || targets_.size() != clip.tracks.size()) return bind(clip, root);
   for (size_t i = 0; i < targets_.size(); ++i)
-    if (missing_[i]) {
-      Transform* tr = resolve(clip.tracks[i], root);
-      targets_[i] = tr;
-      missing_[i] = tr ? 0 : 1;
-    }
+    if (missing_[i]) setTarget(i, resolve(clip.tracks[i], root));
 }
 
 size_t ClipBinding::missingTracks() const {
@@ -36,40 +37,49 @@ size_t ClipBinding::missingTracks() const {
   return n;
 }
 
-void ClipBinding::apply(const Clip& clip, Transform& root, float t) {
+void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* poses) {
   if (!bound_ || targets_.size() != clip.tracks.size()) bind(clip, root);
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    if (missing_[i]) continue;
+  const uint64_t version = Transform::hierarchyVersion();
+  const bool checkAll = checked_ != version;
+  // The bones lie apart on the heap: ask for all of them before the first write, so
+  // their misses overlap instead of queueing one behind the other.
+  for (Transform* tr : raw_)
+    if (tr) __builtin_prefetch(tr, 1);
+  const PoseCache::Value* cached = poses ? poses->at(clip, t) : nullptr;
+  for (size_t i = 0; i < raw_.size(); ++i) {
+    Transform* tr = raw_[i];
+    if (!tr) continue;  // missing
     const Track& track = clip.tracks[i];
-    Transform* tr = targets_[i].get();
-    // Destroyed, or moved out from under the root: the path may name another one now.
-    if (!tr || (tr != &root && !tr->isChildOf(root))) {
-      tr = resolve(track, root);
-      targets_[i] = tr;
-      if (!tr) {
-        missing_[i] = 1;
-        continue;
+    // A track of this loop may have changed the hierarchy (an active flag's callbacks).
+    if (checkAll || Transform::hierarchyVersion() != version) {
+      tr = targets_[i].get();
+      // Destroyed, or moved out from under the root: the path may name another one now.
+      if (!tr || (tr != &root && !tr->isChildOf(root))) {
+        setTarget(i, resolve(track, root));
+        tr = raw_[i];
+        if (!tr) continue;
       }
     }
     switch (track.property) {
       case TrackProperty::LocalPosition:
-        tr->setLocalPosition(track.sampleVec3(t));
+        tr->setLocalPosition(cached ? cached[i].v : track.sampleVec3(t));
         break;
       case TrackProperty::LocalScale:
-        tr->setLocalScale(track.sampleVec3(t));
+        tr->setLocalScale(cached ? cached[i].v : track.sampleVec3(t));
         break;
       case TrackProperty::LocalEulerAngles:
       case TrackProperty::LocalRotation:
-        tr->setLocalRotation(track.sampleQuat(t));
+        tr->setLocalRotation(cached ? cached[i].q : track.sampleQuat(t));
         break;
       case TrackProperty::Active: {
-        bool on = track.sampleFlag(t);
+        bool on = cached ? cached[i].on : track.sampleFlag(t);
         GameObject& o = tr->gameObject();
         if (o.activeSelf() != on) o.setActive(on);
         break;
       }
     }
   }
+  if (checkAll && Transform::hierarchyVersion() == version) checked_ = version;
 }
 
 }  // namespace ft

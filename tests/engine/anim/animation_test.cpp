@@ -241,6 +241,52 @@ TEST_F(AnimationTest, PartsThatAppearOrAreReplacedAreFoundAgain) {
   EXPECT_NEAR(ghost.transform().localPosition().x, 1.25f, 1e-4f);
 }
 
+// A crowd shares the samples of the figures in step; each figure must still get exactly
+// the pose it would get alone, whether its time is shared, its own, or one too many for
+// the shared samples, and whether or not it has every part.
+TEST_F(AnimationTest, FiguresInAndOutOfStepGetTheirOwnExactPose) {
+  std::shared_ptr<const Clip> clip = AnimAssets::shared().clips().get("Parts");
+  struct Figure {
+    GameObject* root;
+    Animation* anim;
+  };
+  std::vector<Figure> crowd;
+  // Two figures start on each of 24 frames: 24 distinct clip times, more than are shared.
+  for (int k = 0; k < 48; ++k) {
+    GameObject& o = makeFigure("F" + std::to_string(k));
+    if (k % 5 == 3) world.destroy(part(o, "Arm").gameObject());  // a figure short of a part
+    crowd.push_back({&o, player(o, {"Parts"})});
+    if (k % 2 == 1) {
+      for (int j = k - 1; j <= k; ++j) crowd[static_cast<size_t>(j)].anim->play("Parts");
+      frames(1);
+    }
+  }
+  frames(3);
+  for (const Figure& f : crowd) {
+    const float t = clip->wrapTime(f.anim->time());
+    const std::string who = f.root->name() + " t=" + std::to_string(t);
+    for (const Track& tr : clip->tracks) {
+      Transform* target = f.root->transform().find(tr.path);
+      if (!target) continue;
+      switch (tr.property) {
+        case TrackProperty::LocalPosition:
+          EXPECT_EQ(target->localPosition(), tr.sampleVec3(t)) << who;
+          break;
+        case TrackProperty::LocalScale:
+          EXPECT_EQ(target->localScale(), tr.sampleVec3(t)) << who;
+          break;
+        case TrackProperty::LocalEulerAngles:
+        case TrackProperty::LocalRotation:
+          EXPECT_EQ(target->localRotation(), tr.sampleQuat(t).normalized()) << who << tr.path;
+          break;
+        case TrackProperty::Active:
+          EXPECT_EQ(target->gameObject().activeSelf(), tr.sampleFlag(t)) << who;
+          break;
+      }
+    }
+  }
+}
+
 TEST_F(AnimationTest, SamplingSwitchedOffAdvancesTimeWithoutPosing) {
   GameObject& o = makeFigure();
   Animation* a = player(o, {"Slide"});
