@@ -147,11 +147,20 @@ TEST(SimulatedAds, CertainRatesNeedNoDraws) {
   struct Case {
     Sim s;
     std::string outcome;
-  } cases[] = {
-      {{.fillRate = 1, .failureRate = 0}, "RewardedLoaded r"},
-      {{.fillRate = 0, .failureRate = 0}, "RewardedLoadFailed r NoFill"},
-      {{.fillRate = 1, .failureRate = 1, .failureCodes = "InternalError"},
-       "RewardedLoadFailed r InternalError"},
+  };
+  // Built one by one: an aggregate array of these trips a false maybe-uninitialized
+  // warning in GCC 12 at -O3.
+  auto rates = [](double fill, double failure, std::string codes = "NetworkError") {
+    Sim s;
+    s.fillRate = fill;
+    s.failureRate = failure;
+    s.failureCodes = std::move(codes);
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {rates(1, 0), "RewardedLoaded r"},
+      {rates(0, 0), "RewardedLoadFailed r NoFill"},
+      {rates(1, 1, "InternalError"), "RewardedLoadFailed r InternalError"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outcome);
