@@ -36,7 +36,7 @@ constexpr size_t kInstanceFloats = 24;
 struct Instance {
   float m[16];
   Color color;
-  float params[4];  // emissive, textured, -, -
+  float params[4];  // emissive, textured, depth (for sorting only), -
 };
 static_assert(sizeof(Instance) == kInstanceFloats * sizeof(float));
 
@@ -84,6 +84,22 @@ struct Renderer::Impl {
   GLuint instanceBuffer = 0;
   GpuMesh meshes[kShapeCount][kLodCount];
   long meshTriangles[kShapeCount][kLodCount] = {};
+  // Per-frame lists kept between frames so that their storage is reused.
+  std::map<BatchKey, std::vector<Instance>> opaque;
+  std::vector<Instance> shadows, particles;
+  // The surface below each shadow caster, by object id. A physics ray per caster and
+  // frame (with a transform sync inside each) costs more than drawing a crowd, so an
+  // answer is reused until its caster moves or it is a few drawn frames old.
+  struct GroundHit {
+    Vec3 from;
+    float y = 0;
+    bool found = false;
+    uint32_t checked = 0, seen = 0;
+  };
+  std::unordered_map<uint64_t, GroundHit> groundCache;
+  uint32_t frameNo = 0;
+  static constexpr uint32_t kGroundMaxAge = 8;   // drawn frames
+  static constexpr float kGroundMaxMove = 0.2f;  // metres, in any direction
   GLuint text3dVao = 0, text3dVbo = 0, uiVao = 0, uiVbo = 0;
   Texture white;
   FontAtlas font;
@@ -164,6 +180,30 @@ struct Renderer::Impl {
   }
 
   float groundBelow(World& w, const GameObject& caster, Vec3 p, bool& found) {
+#ifdef FT_RENDER_HAS_PHYSICS
+    if (w.system<PhysicsSystem>()) {
+      auto [it, fresh] = groundCache.try_emplace(caster.id());
+      GroundHit& g = it->second;
+      g.seen = frameNo;
+      if (fresh) {
+        // Casters that appear together refresh on different frames from then on.
+        g.checked = frameNo - static_cast<uint32_t>(caster.id() % kGroundMaxAge);
+      } else if (frameNo - g.checked < kGroundMaxAge && (p - g.from).length() <= kGroundMaxMove) {
+        found = g.found;
+        return g.y;
+      } else {
+        g.checked = frameNo;
+      }
+      g.from = p;
+      g.y = castGround(w, caster, p, g.found);
+      found = g.found;
+      return g.y;
+    }
+#endif
+    return castGround(w, caster, p, found);
+  }
+
+  float castGround(World& w, const GameObject& caster, Vec3 p, bool& found) {
     found = false;
 #ifdef FT_RENDER_HAS_PHYSICS
     if (auto* ps = w.system<PhysicsSystem>()) {
@@ -193,6 +233,9 @@ struct Renderer::Impl {
   }
 
   void drawScene(World& w, Camera& cam, int width, int height) {
+    ++frameNo;
+    if (frameNo % 64 == 0)
+      std::erase_if(groundCache, [&](const auto& e) { return frameNo - e.second.seen > 64; });
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
     Mat4 view = cam.viewMatrix();
     Mat4 proj = cam.projectionMatrix(aspect);
@@ -229,15 +272,15 @@ struct Renderer::Impl {
     float li = light ? light->intensity : 1.0f;
     Color amb = light ? light->ambient : Color{0.45f, 0.45f, 0.5f, 1};
 
-    std::map<BatchKey, std::vector<Instance>> opaque;
+    for (auto& [key, list] : opaque) list.clear();
+    shadows.clear();
+    particles.clear();
     struct Sorted {
       float depth;
       BatchKey key;
       Instance inst;
     };
     std::vector<Sorted> transparent;
-    std::vector<Instance> shadows;
-    std::vector<Instance> particles;
     for (GameObject* o : w.objects()) {
       if (!o->activeInHierarchy()) continue;
       for (const auto& comp : o->components()) {
@@ -268,7 +311,8 @@ struct Renderer::Impl {
           in.color = mat.color;
           in.params[0] = mat.emissive ? 1.0f : 0.0f;
           in.params[1] = mat.texture ? 1.0f : 0.0f;
-          in.params[2] = in.params[3] = 0;
+          in.params[2] = dot(centre - camPos, camFwd);
+          in.params[3] = 0;
           BatchKey key{static_cast<int>(*shape), lod, mat.texture};
           if (mat.color.a < 1) {
             transparent.push_back({dot(centre - camPos, camFwd), key, in});
@@ -317,6 +361,11 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);  // our meshes' outward cross products face away in GL's eye space
     for (auto& [key, list] : opaque) {
+      if (list.empty()) continue;
+      // Near to far: llvmpipe's early depth test then skips shading the hidden parts of
+      // a crowd (a quarter of the red-light frame with two raster threads).
+      std::sort(list.begin(), list.end(),
+                [](const Instance& a, const Instance& b) { return a.params[2] < b.params[2]; });
       bool twoSided = key.shape == static_cast<int>(MeshShape::Plane) ||
                       key.shape == static_cast<int>(MeshShape::Quad);
       if (twoSided)

@@ -8,12 +8,14 @@
 // - Sky: the main camera's background colour (Camera::main(); without a camera only the
 //   UI is drawn over a dark grey).
 // - Shapes: every drawn MeshRenderer (mesh_renderer.h), instanced per shape, level of
-//   detail and texture; opaque first, then see-through ones back to front. Material
+//   detail and texture; opaque first (near to far in each batch, so that hidden parts
+//   are not shaded), then see-through ones back to front. Material
 //   colour, optional texture (projected from world space, so scaled floors tile instead
 //   of stretching), emissive materials unlit. One directional light (Light::main(), else
 //   a default sun) plus its ambient; distance fog from the camera's fogDensity/fogColor.
 // - Blob shadows under renderers with castShadow, on the first surface below (physics
-//   ray when a PhysicsSystem is there, else the y = 0 ground).
+//   ray when a PhysicsSystem is there, else the y = 0 ground; a caster's answer is
+//   reused until it moves 0.2 m or for 8 drawn frames).
 // - Particles as camera-facing soft discs; TextMesh labels as world-space text.
 // - The UI (UiSystem::drawList) canvas by canvas: images (sprite file
 //   textures/<name>.png, or the built-in round shapes, or a plain rect; fill amounts),
