@@ -227,6 +227,7 @@ btTransform PhysicsSystem::Impl::poseOf(const Body& b) const {
     case BodyKind::Rigid:
       break;
   }
+  if (b.offsetShape) return poseTR(t.position(), t.rotation()) * b.shapeOffset;
   return poseTR(t.position(), t.rotation());
 }
 
@@ -234,6 +235,7 @@ void PhysicsSystem::Impl::buildShape(Body& b) {
   Transform& t = b.object->transform();
   b.builtScale = t.lossyScale();
   b.shapes.clear();
+  b.offsetShape = false;
   switch (b.kind) {
     case BodyKind::Static:
     case BodyKind::Trigger:
@@ -260,8 +262,20 @@ void PhysicsSystem::Impl::buildShape(Body& b) {
     b.shapes.push_back(makeShape(*b.parts[0].collider, b.builtScale));
     return;
   }
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
   btTransform inv = poseTR(t.position(), t.rotation()).inverse();
+  if (b.parts.size() == 1 && b.rigidbody && b.rigidbody->isKinematic()) {
+    // One collider off the body's origin (a runner's capsule): the shape itself, posed
+    // at the offset. A compound around it would cost its bounds every step; the centre
+    // of mass is no concern of a body moved by its transform.
+    Part& p = b.parts[0];
+    Transform& ct = p.collider->transform();
+    snapshotChain(p, &t);
+    b.shapes.push_back(makeShape(*p.collider, ct.lossyScale()));
+    b.shapeOffset = inv * poseTR(ct.transformPoint(p.collider->center()), ct.rotation());
+    b.offsetShape = true;
+    return;
+  }
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
   std::vector<std::unique_ptr<btCollisionShape>> children;
   for (Part& p : b.parts) {
     Transform& ct = p.collider->transform();
@@ -334,19 +348,44 @@ void PhysicsSystem::Impl::applyRigidSettings(Body& b) {
   rb.setCcdSweptSphereRadius(0.4f * minExt);
 }
 
+int Body::filterGroup() const {
+  switch (kind) {
+    case BodyKind::Static:
+      return group::Static;
+    case BodyKind::Character:
+      return group::Character;
+    case BodyKind::Trigger:
+      return rigidbody ? group::RidingTrigger : group::StillTrigger;
+    case BodyKind::Rigid:
+      break;
+  }
+  return isDynamic() ? group::Dynamic : group::Kinematic;
+}
+
 void PhysicsSystem::Impl::addToWorld(Body& b) {
   if (b.inWorld) return;
+  // What decides the group (kind, kinematic, riding) changes only through a rebuild,
+  // which adds the body afresh.
+  const int g = b.group = b.filterGroup(), mask = filterMaskOf(g);
   if (b.rb)
-    dyn.addRigidBody(b.rb);
+    dyn.addRigidBody(b.rb, g, mask);
   else
-    dyn.addCollisionObject(b.co.get());
+    dyn.addCollisionObject(b.co.get(), g, mask);
   b.inWorld = true;
+  b.boundsFresh = true;  // adding computes them
+  b.hasSlack = false;
   if (broadphase.m_deferedcollide) broadphaseWaiting = true;
 }
 
 void PhysicsSystem::Impl::updateAabb(btCollisionObject& co) {
-  dyn.updateSingleAabb(&co);
-  if (broadphase.m_deferedcollide) broadphaseWaiting = true;
+  Body* b = bodyOf(&co);
+  bool changed = true;
+  if (b && b->group == group::Kinematic)
+    changed = dyn.slackBounds(*b);  // false: still inside the bounds it has
+  else
+    dyn.updateSingleAabb(&co);
+  if (b) b->boundsFresh = true;
+  if (changed && broadphase.m_deferedcollide) broadphaseWaiting = true;
 }
 
 void PhysicsSystem::Impl::removeFromWorld(Body& b) {
@@ -440,12 +479,18 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   }
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
+  b.boundsFresh = false;
   if (b.isDynamic()) {
     b.rb->setInterpolationWorldTransform(pose);
     b.rb->activate(true);
   }
   // Bodies that move update their bounds in the step; queries between steps need them now.
-  if (!beforeStep || !b.rb) updateAabb(*b.co);
+  if (!beforeStep || !b.rb) {
+    if (queueAabbs)
+      aabbQueue.push_back(b.co.get());
+    else
+      updateAabb(*b.co);
+  }
   b.lastMatrix = m;
   b.hasMatrix = true;
   return true;
@@ -454,7 +499,16 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
 size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   if (regroupAll || !ungrouped.empty()) regroup();
   size_t moved = 0;
+  // The bounds go in once the broadphase mode is known: a crowd moved between steps (a
+  // character's move syncs before its sweeps) then waits for the step's one pass
+  // instead of a pair query per moved body.
+  queueAabbs = true;
+  aabbQueue.clear();
   for (size_t i = 0; i < bodies.size(); ++i) moved += syncPose(*bodies[i], beforeStep) ? 1 : 0;
+  queueAabbs = false;
+  chooseBroadphase(moved);
+  for (btCollisionObject* co : aabbQueue) updateAabb(*co);
+  aabbQueue.clear();
   return moved;
 }
 

@@ -48,6 +48,18 @@ struct Body {
   Mat4 lastMatrix;
   bool hasMatrix = false;
   Vec3 builtScale;
+  // Rigid: the lone shape sits at this pose relative to the object (no compound).
+  btTransform shapeOffset = btTransform::getIdentity();
+  bool offsetShape = false;
+  // The broadphase bounds match the current pose (kinematic bodies: the step skips them).
+  bool boundsFresh = false;
+  // Kinematic: the broadphase holds these bounds, with room around the shape so that a
+  // body walking a few centimetres a frame changes them only every few frames.
+  bool hasSlack = false;
+  btVector3 slackLo, slackHi;
+  btVector3 slackOrigin;  // the pose the bounds were made for
+  btMatrix3x3 slackBasis;
+  int group = 0;                     // its filter group while in the world
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
@@ -62,6 +74,7 @@ struct Body {
            (kind == BodyKind::Trigger && rigidbody);
   }
   Component* partComponent(int index) const;
+  int filterGroup() const;
 };
 
 inline Body* bodyOf(const btCollisionObject* co) {
@@ -81,9 +94,77 @@ inline Quat fromBt(const btQuaternion& q) {
   return {q.x(), q.y(), q.z(), q.w()};
 }
 
-// Our pair rules, applied when the broadphase makes pairs.
+// Our pair rules, applied when the broadphase makes pairs. Most of them are in the
+// filter group and mask each proxy gets when added (see filterGroupOf): the check reads
+// the two proxies only, which matters when a packed crowd offers thousands of box
+// overlaps a step. Only "same self never meet" needs the bodies.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+namespace group {
+enum : int {
+  // Bullet's queries (ray tests, sweeps) come as this group: every mask holds it and no
+  // body is in it, so it never decides a pair.
+  Query = btBroadphaseProxy::DefaultFilter,
+  Static = 2,         // solid, not moved by the simulation
+  Kinematic = 4,      // Rigidbody moved by its transform
+  Dynamic = 8,        // simulated Rigidbody
+  Character = 16,     // CharacterController (kinematic, moved by sweeps)
+  StillTrigger = 32,  // trigger on no Rigidbody
+  RidingTrigger = 64  // trigger riding on a Rigidbody
+};
+}  // namespace group
+
+// Solid pairs need a dynamic side (only those get a response or a contact report);
+// trigger pairs need a side that moves (our scan tests them exactly), never two triggers.
+inline int filterMaskOf(int g) {
+  using namespace group;
+  switch (g) {
+    case Static:
+      return Query | Dynamic | RidingTrigger;
+    case Kinematic:
+    case Character:
+      return Query | Dynamic | StillTrigger | RidingTrigger;
+    case Dynamic:
+      return Query | Static | Kinematic | Dynamic | Character | StillTrigger | RidingTrigger;
+    case StillTrigger:
+      return Query | Kinematic | Dynamic | Character;
+    case RidingTrigger:
+      return Query | Static | Kinematic | Dynamic | Character;
+    default:
+      return Query;
+  }
+}
+
+// The broadphase of a crowd: bodies moved by their transforms never pair with each
+// other, so when they are most of the proxies, Bullet's deferred passes (the moving set
+// against itself and against the resting set, which in a packed crowd offer thousands
+// of box overlaps a step) are replaced by one tree query per proxy that can pair with
+// them. Otherwise it is Bullet's own pass.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+ private:
+  void collideAroundKinematic(btDispatcher* dispatcher);
+};
+
+// Kinematic velocities: Bullet derives them from the pose change each tick; a body that
+// did not turn gets its linear velocity only (the axis-angle of an unchanged rotation
+// costs most of that work and yields only rounding noise).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void saveKinematicState(btScalar timeStep) override;
+  // Bodies moved by code whose bounds went in when they were moved (a character's move
+  // syncs the crowd before its sweeps) keep them: the same pose gives the same bounds.
+  void updateAabbs() override;
+  // Bounds of a kinematic body, kept while its shape stays inside them: each change moves
+  // its leaf in the broadphase tree, the costliest part of moving a crowd. The looser
+  // bounds only let the broadphase offer a pair a little early; every pair is still
+  // tested on the shapes. Returns whether the broadphase was told new bounds.
+  bool slackBounds(Body& b);
 };
 
 // Trigger pairs are tested exactly with contactPairTest after the step; the solver
@@ -150,9 +231,9 @@ struct PhysicsSystem::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   physics_detail::Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   physics_detail::PairFilter filter;
   float dt = 0.02f;
   // Deferred broadphase: one tree-against-tree pass per step instead of a query per
@@ -163,6 +244,8 @@ struct PhysicsSystem::Impl {
   bool broadphaseWaiting = false;
   void updateAabb(btCollisionObject& co);
   void chooseBroadphase(size_t moved);
+  bool queueAabbs = false;  // while sync runs: bounds wait in aabbQueue
+  std::vector<btCollisionObject*> aabbQueue;
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
   std::vector<Rigidbody*> rigidbodies;

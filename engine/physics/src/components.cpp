@@ -89,8 +89,10 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
   }
 }
 Vec3 Rigidbody::position() const {
-  return body_ && body_->rb && body_->inWorld ? fromBt(body_->rb->getWorldTransform().getOrigin())
-                                              : transform().position();
+  if (!body_ || !body_->rb || !body_->inWorld) return transform().position();
+  btTransform pose = body_->rb->getWorldTransform();
+  if (body_->offsetShape) pose = pose * body_->shapeOffset.inverse();
+  return fromBt(pose.getOrigin());
 }
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {

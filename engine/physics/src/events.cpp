@@ -11,14 +11,12 @@ namespace ft {
 using namespace physics_detail;
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
   Body* a = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   Body* b = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-  if (!a || !b || a->self == b->self) return false;
-  if (a->isTrigger() || b->isTrigger()) {
-    if (a->isTrigger() && b->isTrigger()) return false;
-    return a->moving() || b->moving();
-  }
-  return a->isDynamic() || b->isDynamic();
+  return a && b && a->self != b->self;
 }
 
 void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
@@ -54,39 +52,39 @@ btVector3 pointVelocity(const Body& b, const btVector3& p) {
 // lies wholly within a box or sphere trigger, the overlap is certain without the
 // (deep-penetration, costly) exact test. Returns 1 inside, 0 apart, -1 unsure.
 int quickInside(const btCollisionObject& trigger, const btCollisionObject& other) {
-  btVector3 lo, hi;
-  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
   const btCollisionShape* ts = trigger.getCollisionShape();
   const btTransform& tt = trigger.getWorldTransform();
-  btVector3 tlo, thi;
-  ts->getAabb(tt, tlo, thi);
-  if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) return 0;
+  const int ttype = ts->getShapeType();
+  const bool box = ttype == BOX_SHAPE_PROXYTYPE, sphere = ttype == SPHERE_SHAPE_PROXYTYPE;
   btTransform inv = tt.inverse();
+  auto inside = [&](const btVector3& w) {
+    btVector3 p = inv(w);
+    if (box) {
+      btVector3 h = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
+      return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
+    }
+    btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
+    return p.length2() < r * r;
+  };
   // These shapes hold their own origin: with it inside the volume they overlap it (a
   // body resting on the floor of a volume pokes out below, so its box is not inside).
+  // The common case of a crowd inside a field needs no bounds at all.
   int otype = other.getCollisionShape()->getShapeType();
   bool centred = otype == SPHERE_SHAPE_PROXYTYPE || otype == CAPSULE_SHAPE_PROXYTYPE ||
                  otype == BOX_SHAPE_PROXYTYPE || otype == CYLINDER_SHAPE_PROXYTYPE;
-  // Overlap is certain once these points are all inside.
-  auto certain = [&](auto inside) {
-    if (centred) return inside(inv(other.getWorldTransform().getOrigin()));
-    for (int i = 0; i < 8; ++i) {
-      btVector3 c(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-      if (!inside(inv(c))) return false;
-    }
-    return true;
-  };
-  if (ts->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    btVector3 h = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
-    if (certain([&](const btVector3& p) {
-          return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
-        }))
-      return 1;
-  } else if (ts->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
-    if (certain([&](const btVector3& p) { return p.length2() < r * r; })) return 1;
-  }
-  return -1;
+  if (centred && (box || sphere) && inside(other.getWorldTransform().getOrigin())) return 1;
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+  btVector3 tlo, thi;
+  ts->getAabb(tt, tlo, thi);
+  if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) return 0;
+  if (centred || !(box || sphere)) return -1;
+  // Overlap is certain once the corners of its box are all inside.
+  for (int i = 0; i < 8; ++i)
+    if (!inside(
+            btVector3(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z())))
+      return -1;
+  return 1;
 }
 
 // Exact overlap of two convex shapes by GJK distance alone (no penetration depth:

@@ -159,7 +159,7 @@ void PhysicsSystem::fixedStep(float dt) {
     for (auto& b : m.bodies)
       if (!b->dead && b->kind == BodyKind::Rigid) b->shapeDirty = true;  // drag depends on dt
   }
-  m.chooseBroadphase(m.sync(true));
+  m.sync(true);
   m.applyPending();
   m.dyn.stepSimulation(dt, 1, dt);
   m.broadphaseWaiting = false;  // the step's pass found every pair
@@ -187,7 +187,8 @@ void PhysicsSystem::fixedStep(float dt) {
 
 void PhysicsSystem::Impl::chooseBroadphase(size_t moved) {
   // A quarter of the bodies moved by code makes one pass over the trees cheaper than a
-  // query each (measured with the crowd benchmark).
+  // query each (measured with the crowd benchmark). Every sync decides, before the moved
+  // bounds go in: a character's move between steps syncs the whole crowd.
   bool deferred = moved >= 32 && moved * 4 >= bodies.size();
   if (deferred || !broadphaseWaiting) broadphase.m_deferedcollide = deferred;
 }

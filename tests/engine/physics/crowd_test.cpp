@@ -1,0 +1,136 @@
+// A crowd of runners moved by their transforms (kinematic bodies, each a capsule off
+// its origin): the case the broadphase and the bounds of kinematic bodies are tuned
+// for. What anything can observe must be what a lone body gets.
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace ft::test {
+namespace {
+
+constexpr int kCrowd = 60;  // enough for the step's one pass over moved bodies
+
+class CrowdTest : public PhysicsTest {
+ protected:
+  std::vector<GameObject*> crowd;
+
+  // A runner as the game builds them: the capsule's centre half its height up.
+  GameObject& runnerBody(const std::string& name, Vec3 pos) {
+    GameObject& o = world.createObject(name);
+    o.transform().setPosition(pos);
+    auto* rb = o.addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    rb->setUseGravity(false);
+    auto* c = o.addComponent<CapsuleCollider>();
+    c->setCenter({0, 0.9f, 0});
+    c->setRadius(0.28f);
+    c->setHeight(1.8f);
+    return o;
+  }
+  // Rows of runners well away from the test's own bodies (x from 100 on).
+  void addCrowd() {
+    for (int i = 0; i < kCrowd; ++i)
+      crowd.push_back(
+          &runnerBody("Crowd", {100 + static_cast<float>(i % 10), 0, static_cast<float>(i / 10)}));
+  }
+  // One frame: the crowd walks, then the step.
+  void walk(float dz) {
+    for (GameObject* o : crowd) o->transform().translate({0, 0, dz});
+    step();
+  }
+};
+
+TEST_F(CrowdTest, TriggerEnterAndExitFallOnTheExactStepInACrowdAndAlone) {
+  // The runner walks 0.1 a step through a volume spanning z 5..6.05; its capsule
+  // (radius 0.28) overlaps while its centre is within 4.72..6.33: from 4.07 on, it is
+  // inside from step 7 (4.77) to step 22 (6.27), each 0.05 clear of the edge.
+  for (bool withCrowd : {false, true}) {
+    SCOPED_TRACE(withCrowd ? "in a crowd" : "alone");
+    crowd.clear();
+    if (withCrowd) addCrowd();
+    GameObject& zone = box("Zone", {0, 1, 5.525f}, {4, 2, 1.05f}, true);
+    std::vector<Event> log;
+    record(zone).log = &log;
+    GameObject& r = runnerBody("Runner", {0, 0, 4.07f});
+    crowd.push_back(&r);
+    step();
+    const uint64_t start = world.time().frameCount;
+    for (int s = 0; s < 30; ++s) walk(0.1f);
+    std::vector<std::pair<std::string, uint64_t>> got;
+    for (const Event& e : log)
+      if (e.other == "Runner") got.emplace_back(e.what, e.frame - start);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::make_pair(std::string("TriggerEnter"), uint64_t{7}));
+    EXPECT_EQ(got[1], std::make_pair(std::string("TriggerExit"), uint64_t{23}));
+    for (GameObject* o : crowd) world.destroy(*o);
+    world.destroy(zone);
+    step();
+    crowd.clear();
+  }
+}
+
+TEST_F(CrowdTest, RunnersInACrowdStillMeetDynamicBodiesControllersAndRays) {
+  ground();
+  addCrowd();
+  GameObject& pusher = runnerBody("Pusher", {0, 0, 0});
+  crowd.push_back(&pusher);
+  GameObject& crate = dynamicBox("Crate", {0, 0.5f, 1.5f});
+  Recorder& cr = record(crate);
+  GameObject& still = runnerBody("Still", {5, 0, 0});
+  GameObject& ccObj = world.createObject("Player");
+  ccObj.transform().setPosition({3, 0.01f, 0});
+  auto* cc = ccObj.addComponent<CharacterController>();
+  cc->radius = 0.3f;
+  cc->height = 1.8f;
+  cc->center = {0, 0.9f, 0};
+  step();
+  // The crowd and the pusher walk into the crate; the player walks into a still runner.
+  for (int s = 0; s < 40; ++s) {
+    cc->move({0.1f, -0.1f, 0});
+    walk(0.05f);
+  }
+  const Event* hit = nullptr;
+  for (const Event& e : cr.own)
+    if (e.what == "CollisionEnter" && e.other == "Pusher" && !hit) hit = &e;
+  ASSERT_NE(hit, nullptr) << "the crate never heard the runner";
+  EXPECT_GT(std::abs(hit->relVel.z), 1.0f);  // the runner's 2.5 m/s walk
+  EXPECT_GT(crate.transform().position().z, 1.6f) << "pushed along";
+  // Blocked by the capsule: the two radii (and the skin) apart.
+  EXPECT_NEAR(ccObj.transform().position().x, 5 - 0.28f - 0.3f, 0.03f);
+  // A ray down onto a runner meets the top of its capsule, and says which collider.
+  auto ray = Physics::raycast(Ray{{5, 10, 0}, {0, -1, 0}}, 20);
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->object, &still);
+  EXPECT_EQ(ray->collider, still.getComponent<CapsuleCollider>());
+  EXPECT_NEAR(ray->point.y, 1.8f, 1e-3f);
+  // The body's position is its object's, not the capsule's centre.
+  Vec3 p = pusher.getComponent<Rigidbody>()->position();
+  EXPECT_NEAR(p.y, 0, 1e-5f);
+  EXPECT_NEAR(p.z, pusher.transform().position().z, 1e-5f);
+}
+
+TEST_F(CrowdTest, AKinematicSwitchInTheCrowdGivesTheBodyItsNewPairs) {
+  // A runner made dynamic meets the ground it could not meet as a kinematic body, and
+  // made kinematic again it no longer does.
+  ground();
+  addCrowd();
+  GameObject& r = runnerBody("Runner", {0, 0.5f, 0});
+  Recorder& rr = record(r);
+  step();
+  for (int s = 0; s < 5; ++s) walk(0.05f);
+  EXPECT_EQ(rr.count("CollisionEnter"), 0) << "kinematic against static: no contact";
+  auto* rb = r.getComponent<Rigidbody>();
+  rb->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY |
+                     RigidbodyConstraints::FreezeRotationZ);
+  rb->setKinematic(false);
+  rb->setUseGravity(true);
+  for (int s = 0; s < 50; ++s) walk(0.05f);
+  EXPECT_GE(rr.count("CollisionEnter"), 1);
+  EXPECT_NEAR(r.transform().position().y, 0, 0.05f) << "resting on the ground";
+  rb->setKinematic(true);
+  step(2);
+  EXPECT_EQ(rr.count("CollisionExit"), rr.count("CollisionEnter"));
+}
+
+}  // namespace
+}  // namespace ft::test
