@@ -47,7 +47,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
   auto pollWatches = [&] {
     for (Watch& wt : watches)
       if (auto v = wt.poll(w))
-        std::cout << prefix(w, w.time().frameCount) << "watch " << wt.spec() << " = " << *v << "\n";
+        std::cout << prefix(w, w.time().frameCount) << "watch " << wt.expr() << " = " << *v << "\n";
   };
   if (o.trace || !watches.empty()) pollWatches();
 

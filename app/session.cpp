@@ -68,8 +68,8 @@ bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
       script = Script::load(o.script);
       script.validate(cat, rt.world().types());
     }
-    for (const std::string& spec : o.watches) {
-      watches.push_back(Watch::parse(spec, rt.world().types()));
+    for (const std::string& expr : o.watches) {
+      watches.push_back(Watch::parse(expr, rt.world().types()));
       watches.back().validate(cat);
     }
   } catch (const ScriptError& e) {

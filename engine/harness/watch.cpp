@@ -7,14 +7,14 @@
 
 namespace ft {
 
-Watch Watch::parse(const std::string& spec, const TypeRegistry& types) {
+Watch Watch::parse(const std::string& expr, const TypeRegistry& types) {
   Watch w;
-  w.spec_ = spec;
-  auto bad = [&](const std::string& why) { throw ScriptError("--watch " + spec + ": " + why); };
-  auto d1 = spec.find('.');
-  if (d1 == std::string::npos || d1 == 0 || d1 + 1 >= spec.size())
+  w.expr_ = expr;
+  auto bad = [&](const std::string& why) { throw ScriptError("--watch " + expr + ": " + why); };
+  auto d1 = expr.find('.');
+  if (d1 == std::string::npos || d1 == 0 || d1 + 1 >= expr.size())
     bad("expected OBJECT.Component.field, OBJECT.active or pref.KEY");
-  std::string head = spec.substr(0, d1), rest = spec.substr(d1 + 1);
+  std::string head = expr.substr(0, d1), rest = expr.substr(d1 + 1);
   if (head == "pref") {
     w.kind_ = Kind::Pref;
     w.field_ = rest;
@@ -40,11 +40,11 @@ void Watch::validate(const SceneCatalog& catalog) const {
   if (kind_ == Kind::Pref) return;
   const SceneCatalog::Object* o = catalog.find(object_);
   if (!o)
-    throw ScriptError("--watch " + spec_ + ": unknown object '" + object_ +
+    throw ScriptError("--watch " + expr_ + ": unknown object '" + object_ +
                       "' (in no scene of the build)");
   if (kind_ == Kind::Field &&
       std::find(o->components.begin(), o->components.end(), component_) == o->components.end())
-    throw ScriptError("--watch " + spec_ + ": object '" + object_ + "' has no component '" +
+    throw ScriptError("--watch " + expr_ + ": object '" + object_ + "' has no component '" +
                       component_ + "'");
 }
 

@@ -20,18 +20,18 @@ class TypeRegistry;
 class Watch {
  public:
   enum class Kind { Field, Active, Pref };
-  // Throws ScriptError for a malformed spec or an unknown component type or field.
-  static Watch parse(const std::string& spec, const TypeRegistry& types);
+  // Throws ScriptError for a malformed expression or an unknown component type or field.
+  static Watch parse(const std::string& expr, const TypeRegistry& types);
   // Throws ScriptError when no scene of the build has the object (with that component).
   void validate(const SceneCatalog& catalog) const;
   std::string read(World& world) const;
   // The new value when it differs from the last one polled.
   std::optional<std::string> poll(World& world);
-  const std::string& spec() const { return spec_; }
+  const std::string& expr() const { return expr_; }
 
  private:
   Kind kind_ = Kind::Field;
-  std::string spec_, object_, component_, field_;
+  std::string expr_, object_, component_, field_;
   std::optional<std::string> last_;
 };
 
