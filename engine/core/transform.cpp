@@ -10,6 +10,7 @@ namespace ft {
 void Transform::markDirty() {
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
+  ++version_;
   for (Transform* c : children_) c->markDirty();
 }
 
@@ -18,14 +19,17 @@ void Transform::markDirty() {
 // this keeps a pose write to the bone's own memory.
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
+  ++version_;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
   localRot_ = q.normalized();
+  ++version_;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
+  ++version_;
   markDirty();
 }
 

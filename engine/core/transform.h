@@ -56,6 +56,10 @@ class Transform : public Component {
   // destroyed or a scene unloaded). Code that keeps transform pointers found by path
   // checks them again only when the count moved on since it last did.
   static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  // Moves on whenever this transform's world matrix may have changed since it was last
+  // clean (its own pose, an ancestor's, its parent). Equal versions at two clean
+  // moments mean an equal world matrix, so per-step mirrors can skip unchanged ones.
+  uint32_t version() const { return version_; }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with `keepWorld` the world pose stays as it was.
@@ -77,6 +81,7 @@ class Transform : public Component {
   // Dirty means the cached world matrix is stale; a dirty transform's descendants are
   // all dirty too (computing a matrix cleans the ancestors first).
   mutable bool dirty_ = true;
+  uint32_t version_ = 0;
   Quat localRot_;
   Vec3 localPos_;
   Vec3 localScale_ = Vec3::one();

@@ -441,6 +441,7 @@ void PhysicsSystem::Impl::build(Body& b) {
   b.co->setUserPointer(&b);
   addToWorld(b);
   b.lastMatrix = b.object->transform().worldMatrix();
+  b.lastVersion = b.object->transform().version();
   b.hasMatrix = true;
   b.shapeDirty = false;
 }
@@ -471,8 +472,12 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     return true;
   }
   Transform& t = b.object->transform();
+  if (b.hasMatrix && t.version() == b.lastVersion) return false;  // untouched since last time
   const Mat4& m = t.worldMatrix();
-  if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) return false;
+  if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) {
+    b.lastVersion = t.version();
+    return false;
+  }
   if (!(t.lossyScale() == b.builtScale) && b.kind != BodyKind::Character) {
     build(b);
     return true;
@@ -492,6 +497,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
       updateAabb(*b.co);
   }
   b.lastMatrix = m;
+  b.lastVersion = t.version();
   b.hasMatrix = true;
   return true;
 }
@@ -544,6 +550,7 @@ void PhysicsSystem::Impl::writeBack() {
     t.setPosition(fromBt(tr.getOrigin()));
     t.setRotation(fromBt(tr.getRotation()));
     b.lastMatrix = t.worldMatrix();
+    b.lastVersion = t.version();
   }
 }
 

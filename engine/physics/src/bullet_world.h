@@ -46,6 +46,7 @@ struct Body {
   bool shapeDirty = true;
   bool dead = false;
   Mat4 lastMatrix;
+  uint32_t lastVersion = 0;  // the transform's version when lastMatrix was taken
   bool hasMatrix = false;
   Vec3 builtScale;
   // Rigid: the lone shape sits at this pose relative to the object (no compound).

@@ -117,6 +117,7 @@ int PhysicsSystem::Impl::moveController(CharacterController& cc, Vec3 motion) {
   b->co->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(pos)));
   updateAabb(*b->co);
   b->lastMatrix = t.worldMatrix();
+  b->lastVersion = t.version();
   cc.setResult(grounded, flags, fdt > 0 ? (pos - start) / fdt : Vec3{});
   return flags;
 }
