@@ -110,29 +110,7 @@ Clip parseClip(const JsonCtx& c, const nlohmann::json& j) {
 // (when null, the first error throws).
 std::vector<Clip> readClips(std::string_view text, const std::string& file,
                             std::vector<std::pair<std::string, std::string>>* bad) {
-  nlohmann::json doc = parseJsonText(text, file);
-  JsonCtx root{file, "", ""};
-  root.object(doc);
-  root.onlyKeys(doc, {"clips"});
-  JsonCtx lc = root.at("clips");
-  const nlohmann::json& list = lc.array(root.need(doc, "clips"));
-  std::vector<Clip> out;
-  std::set<std::string> names;
-  for (size_t i = 0; i < list.size(); ++i) {
-    try {
-      Clip c = parseClip(lc.at(i), list[i]);
-      if (!names.insert(c.name).second) lc.item("clip", c.name).fail("defined twice in this file");
-      out.push_back(std::move(c));
-    } catch (const AnimDataError& e) {
-      if (!bad) throw;
-      std::string name =
-          list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string()
-              ? list[i]["name"].get<std::string>()
-              : std::string();
-      bad->push_back({name, e.what()});
-    }
-  }
-  return out;
+  return readNamedItems<Clip>(text, file, "clips", "clip", bad, parseClip);
 }
 
 std::vector<Clip> parseClipText(std::string_view json, const std::string& fileLabel) {

@@ -169,29 +169,9 @@ ControllerData parseController(const JsonCtx& c, const nlohmann::json& j, ClipLi
 std::vector<ControllerData> readControllers(std::string_view text, const std::string& file,
                                             ClipLibrary& clips,
                                             std::vector<std::pair<std::string, std::string>>* bad) {
-  nlohmann::json doc = parseJsonText(text, file);
-  JsonCtx root{file, "", ""};
-  root.onlyKeys(doc, {"controllers"});
-  JsonCtx lc = root.at("controllers");
-  const nlohmann::json& list = lc.array(root.need(doc, "controllers"));
-  std::vector<ControllerData> out;
-  std::set<std::string> names;
-  for (size_t i = 0; i < list.size(); ++i) {
-    try {
-      ControllerData c = parseController(lc.at(i), list[i], clips);
-      if (!names.insert(c.name).second)
-        lc.item("controller", c.name).fail("defined twice in this file");
-      out.push_back(std::move(c));
-    } catch (const AnimDataError& e) {
-      if (!bad) throw;
-      std::string name =
-          list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string()
-              ? list[i]["name"].get<std::string>()
-              : std::string();
-      bad->push_back({name, e.what()});
-    }
-  }
-  return out;
+  return readNamedItems<ControllerData>(
+      text, file, "controllers", "controller", bad,
+      [&clips](const JsonCtx& c, const nlohmann::json& v) { return parseController(c, v, clips); });
 }
 
 std::vector<ControllerData> parseControllerText(std::string_view json, const std::string& fileLabel,

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "anim/clip.h"
 #include "core/math.h"
@@ -37,5 +41,39 @@ struct JsonCtx {
   bool boolean(const nlohmann::json& v) const;
   Vec3 vec3(const nlohmann::json& v) const;
 };
+
+// Reads the list under `listKey` of a file that holds nothing else, one item at a time
+// so a bad item names itself. `bad` collects per-item errors (name, message); when it is
+// null the first error throws. Names must be unique within the file.
+template <class T>
+std::vector<T> readNamedItems(
+    std::string_view text, const std::string& file, const char* listKey, std::string_view kind,
+    std::vector<std::pair<std::string, std::string>>* bad,
+    const std::function<T(const JsonCtx&, const nlohmann::json&)>& parse) {
+  nlohmann::json doc = parseJsonText(text, file);
+  JsonCtx root{file, "", ""};
+  root.object(doc);
+  root.onlyKeys(doc, {listKey});
+  JsonCtx lc = root.at(listKey);
+  const nlohmann::json& list = lc.array(root.need(doc, listKey));
+  std::vector<T> out;
+  std::set<std::string> names;
+  for (size_t i = 0; i < list.size(); ++i) {
+    try {
+      T item = parse(lc.at(i), list[i]);
+      if (!names.insert(item.name).second)
+        lc.item(kind, item.name).fail("defined twice in this file");
+      out.push_back(std::move(item));
+    } catch (const AnimDataError& e) {
+      if (!bad) throw;
+      const nlohmann::json& v = list[i];
+      std::string name = v.is_object() && v.contains("name") && v["name"].is_string()
+                             ? v["name"].get<std::string>()
+                             : std::string();
+      bad->push_back({name, e.what()});
+    }
+  }
+  return out;
+}
 
 }  // namespace ft
