@@ -113,14 +113,9 @@ void Animation::advance(float dt, bool sample, PoseCache* poses) {
   ClipState& s = states_[static_cast<size_t>(current_)];
   const Clip& clip = *s.clip;
   time_ += dt * speed * s.speed;
-  float t;
-  if (clip.wrap == WrapMode::Once && (time_ >= clip.length || time_ < 0)) {
-    t = clip.wrapTime(time_);  // the end pose (or the start, played backwards)
-    playing_ = false;
-  } else {
-    t = clip.wrapTime(time_);
-  }
-  if (sample) s.binding.apply(clip, transform(), t, poses);
+  // The end pose (or the start, played backwards) is the last one a once clip shows.
+  if (clip.wrap == WrapMode::Once && (time_ >= clip.length || time_ < 0)) playing_ = false;
+  if (sample) s.binding.apply(clip, transform(), clip.wrapTime(time_), poses);
 }
 
 }  // namespace ft

@@ -231,7 +231,22 @@ btTransform PhysicsSystem::Impl::poseOf(const Body& b) const {
   return poseTR(t.position(), t.rotation());
 }
 
+namespace {
+bool holdsOrigin(const btCollisionShape& s) {
+  const int type = s.getShapeType();
+  return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
+         type == BOX_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE;
+}
+}  // namespace
+
 void PhysicsSystem::Impl::buildShape(Body& b) {
+  buildShapes(b);
+  b.chained =
+      std::any_of(b.parts.begin(), b.parts.end(), [](const Part& p) { return !p.chain.empty(); });
+  b.centredShape = holdsOrigin(*b.shapes.back());
+}
+
+void PhysicsSystem::Impl::buildShapes(Body& b) {
   Transform& t = b.object->transform();
   b.builtScale = t.lossyScale();
   b.shapes.clear();
@@ -460,7 +475,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     build(b);
     return true;
   }
-  if (b.kind == BodyKind::Rigid) {
+  if (b.kind == BodyKind::Rigid && b.chained) {
     for (const Part& p : b.parts)
       if (!p.chain.empty() && chainChanged(p)) {
         build(b);

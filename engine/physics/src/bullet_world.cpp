@@ -39,34 +39,61 @@ struct PairMaker : btDbvt::ICollide {
 bool isKinematic(const btDbvtProxy* p) {
   return (p->m_collisionFilterGroup & group::Kinematic) != 0;
 }
-bool pairsWithKinematic(const btDbvtProxy* p) {
-  return (p->m_collisionFilterMask & group::Kinematic) != 0;
-}
 
 }  // namespace
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // Only the deferred pass is replaced. With many bodies that are not kinematic (a pile
   // of dynamic ones), Bullet's pass is the right one, and keeps their pair order.
-  if (!m_deferedcollide || m_paircache->hasDeferredRemoval()) {
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    return;
-  }
-  size_t queries = 0;
+  movers_.clear();
   for (int s = 0; s < STAGECOUNT; ++s)
-    for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1]) queries += isKinematic(p) ? 0 : 2;
-  for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1])
-    queries += pairsWithKinematic(p) ? 1 : 0;
-  if (queries * 4 > static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves)) {
+    for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1])
+      if (!isKinematic(p)) movers_.push_back(p);
+  // Kinematic proxies with new bounds query only the fixed tree, which holds no crowd:
+  // those queries are cheap whatever their number.
+  if (!m_deferedcollide || m_paircache->hasDeferredRemoval() ||
+      movers_.size() * 8 > static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves)) {
+    freshKinematic_.clear();  // Bullet's pass (or the immediate queries) found their pairs
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     return;
   }
   collideAroundKinematic(dispatcher);
+  freshKinematic_.clear();
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                           int shapeType, void* userPtr, int collisionFilterGroup,
+                                           int collisionFilterMask, btDispatcher* dispatcher) {
+  btBroadphaseProxy* p = btDbvtBroadphase::createProxy(
+      aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+  markFresh(p);
+  return p;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  std::erase(freshKinematic_, static_cast<btDbvtProxy*>(proxy));
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                         const btVector3& aabbMax, btDispatcher* dispatcher) {
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  markFresh(proxy);
+}
+
+void Broadphase::markFresh(btBroadphaseProxy* proxy) {
+  // Immediate mode pairs the proxy at once.
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (m_deferedcollide && isKinematic(p) &&
+      (freshKinematic_.empty() || freshKinematic_.back() != p))
+    freshKinematic_.push_back(p);
 }
 
 // Bullet's collide(), step for step, except for its two tree-against-tree passes: a
 // kinematic body pairs only with bodies that are not kinematic, so each of those few
-// queries the trees instead, and the crowd is never tested against itself.
+// queries the trees, kinematic bodies with new bounds query the fixed tree, and the
+// crowd is never tested against itself. A kinematic proxy whose bounds stayed cannot
+// have gained a partner that did not query it.
 void Broadphase::collideAroundKinematic(btDispatcher* dispatcher) {
   m_sets[0].optimizeIncremental(1 + (m_sets[0].m_leaves * m_dupdates) / 100);
   if (m_fixedleft) {
@@ -74,12 +101,14 @@ void Broadphase::collideAroundKinematic(btDispatcher* dispatcher) {
     m_sets[1].optimizeIncremental(1 + (m_sets[1].m_leaves * m_fupdates) / 100);
     m_fixedleft = btMax<int>(0, m_fixedleft - count);
   }
-  // The oldest stage of moving proxies rests: into the fixed set.
+  // The oldest stage of moving proxies rests: into the fixed set. Kinematic ones stay
+  // where they are; their list is the new current stage, so they need no relinking.
   m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
   btDbvtProxy* current = m_stageRoots[m_stageCurrent];
-  if (current) {
-    do {
-      btDbvtProxy* next = current->links[1];
+  bool rested = false;
+  while (current) {
+    btDbvtProxy* next = current->links[1];
+    if (!isKinematic(current)) {
       listRemove(current, m_stageRoots[current->stage]);
       listAppend(current, m_stageRoots[STAGECOUNT]);
       m_sets[0].remove(current->leaf);
@@ -87,28 +116,29 @@ void Broadphase::collideAroundKinematic(btDispatcher* dispatcher) {
       curAabb = btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax);
       current->leaf = m_sets[1].insert(curAabb, current);
       current->stage = STAGECOUNT;
-      current = next;
-    } while (current);
+      rested = true;
+    }
+    current = next;
+  }
+  if (rested) {
     m_fixedleft = m_sets[1].m_leaves;
     m_needcleanup = true;
   }
   // Every pair Bullet's passes find that has a side in the moving set and may pass the
-  // filter: moving non-kinematic against both sets, resting partners of kinematic
-  // bodies against the moving set. A pair found twice is found once in the cache.
+  // filter. A pair found twice is found once in the cache.
   PairMaker maker(this);
-  for (int s = 0; s < STAGECOUNT; ++s)
-    for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1])
-      if (!isKinematic(p)) {
-        maker.leaf = p->leaf;
-        m_sets[1].collideTV(m_sets[1].m_root, p->leaf->volume, maker);
-        m_sets[0].collideTV(m_sets[0].m_root, p->leaf->volume, maker);
-      }
-  if (m_sets[0].m_root)
-    for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1])
-      if (pairsWithKinematic(p)) {
-        maker.leaf = p->leaf;
-        m_sets[0].collideTV(m_sets[0].m_root, p->leaf->volume, maker);
-      }
+  for (btDbvtProxy* p : movers_) {
+    if (p->stage == STAGECOUNT) continue;  // rested just now: its pairs are known
+    maker.leaf = p->leaf;
+    m_sets[1].collideTV(m_sets[1].m_root, p->leaf->volume, maker);
+    m_sets[0].collideTV(m_sets[0].m_root, p->leaf->volume, maker);
+  }
+  if (m_sets[1].m_root)
+    for (btDbvtProxy* p : freshKinematic_) {
+      if (p->stage == STAGECOUNT) continue;  // in the fixed tree: met by the movers' queries
+      maker.leaf = p->leaf;
+      m_sets[1].collideTV(m_sets[1].m_root, p->leaf->volume, maker);
+    }
   if (m_needcleanup) {
     // Drop a slice of the pairs whose boxes parted (as Bullet does).
     btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
@@ -185,16 +215,9 @@ bool DynamicsWorld::slackBounds(Body& b) {
   const btVector3 d = pose.getOrigin() - b.slackOrigin;
   const bool keep = b.hasSlack && btFabs(d.x()) <= kSlack && btFabs(d.y()) <= kSlack &&
                     btFabs(d.z()) <= kSlack && pose.getBasis() == b.slackBasis;
-  auto* proxy = static_cast<btDbvtProxy*>(co.getBroadphaseHandle());
-  auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
-  if (keep) {
-    // Kept bounds are still handed over once a step: that keeps the body among the
-    // moving proxies (unchanged bounds cost no tree update), where a moved body belongs;
-    // one left out would rest into the fixed tree and move back at its next change.
-    if (proxy->stage != bp->m_stageCurrent)
-      bp->setAabb(proxy, b.slackLo, b.slackHi, getDispatcher());
-    return false;
-  }
+  // Unchanged bounds are not handed over: the broadphase keeps kinematic proxies among
+  // the moving ones and pairs them again only when their bounds change.
+  if (keep) return false;
   btVector3 lo, hi;
   co.getCollisionShape()->getAabb(pose, lo, hi);
   // As Bullet pads every box, for its contact threshold.
@@ -204,7 +227,7 @@ bool DynamicsWorld::slackBounds(Body& b) {
   b.slackOrigin = pose.getOrigin();
   b.slackBasis = pose.getBasis();
   b.hasSlack = true;
-  bp->setAabb(proxy, b.slackLo, b.slackHi, getDispatcher());
+  getBroadphase()->setAabb(co.getBroadphaseHandle(), b.slackLo, b.slackHi, getDispatcher());
   return true;
 }
 

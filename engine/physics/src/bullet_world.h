@@ -60,7 +60,12 @@ struct Body {
   btVector3 slackLo, slackHi;
   btVector3 slackOrigin;  // the pose the bounds were made for
   btMatrix3x3 slackBasis;
-  int group = 0;                     // its filter group while in the world
+  int group = 0;  // its filter group while in the world
+  // Read every step for every body; kept here so the sync and the trigger scan need not
+  // visit the parts and the shape: a part sits below the body's transform, and the
+  // shape holds its own origin (sphere, capsule, box, cylinder).
+  bool chained = false;
+  bool centredShape = false;
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
@@ -117,6 +122,12 @@ enum : int {
 };
 }  // namespace group
 
+// Triggers are told by their filter group: the pair loops then read the two proxies
+// only, not the objects behind them.
+inline bool isTriggerGroup(int g) {
+  return (g & (group::StillTrigger | group::RidingTrigger)) != 0;
+}
+
 // Solid pairs need a dynamic side (only those get a response or a contact report);
 // trigger pairs need a side that moves (our scan tests them exactly), never two triggers.
 inline int filterMaskOf(int g) {
@@ -143,12 +154,24 @@ inline int filterMaskOf(int g) {
 // against itself and against the resting set, which in a packed crowd offer thousands
 // of box overlaps a step) are replaced by one tree query per proxy that can pair with
 // them. Otherwise it is Bullet's own pass.
+// Kinematic proxies also never rest into the fixed tree: each would move back at its
+// next change, and the pass needs only those whose bounds changed since the last one.
 class Broadphase : public btDbvtBroadphase {
  public:
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
 
  private:
   void collideAroundKinematic(btDispatcher* dispatcher);
+  void markFresh(btBroadphaseProxy* proxy);
+  // Kinematic proxies given bounds since the last pass (a proxy may be listed twice).
+  std::vector<btDbvtProxy*> freshKinematic_;
+  std::vector<btDbvtProxy*> movers_;  // proxies in the moving stages that are not kinematic
 };
 
 // Kinematic velocities: Bullet derives them from the pose change each tick; a body that
@@ -205,12 +228,6 @@ struct Touch {
   const btManifoldPoint* contact;  // contacts: the deepest point; triggers: none
   bool operator<(const Touch& o) const { return key < o.key; }
 };
-
-// Triggers are the only objects built without contact response; testing the flag
-// spares a look at the Body in the per-pair loops.
-inline bool isTriggerObject(const btCollisionObject* co) {
-  return co && (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-}
 
 struct Delivery {
   enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
@@ -282,6 +299,7 @@ struct PhysicsSystem::Impl {
   void regroup();
   void build(physics_detail::Body& b);
   void buildShape(physics_detail::Body& b);
+  void buildShapes(physics_detail::Body& b);
   void applyRigidSettings(physics_detail::Body& b);
   void addToWorld(physics_detail::Body& b);
   void removeFromWorld(physics_detail::Body& b);

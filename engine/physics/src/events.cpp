@@ -21,8 +21,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                               const btDispatcherInfo& info) {
-  if (isTriggerObject(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
-      isTriggerObject(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+  if (isTriggerGroup(pair.m_pProxy0->m_collisionFilterGroup) ||
+      isTriggerGroup(pair.m_pProxy1->m_collisionFilterGroup))
     return;
   defaultNearCallback(pair, d, info);
 }
@@ -48,40 +48,54 @@ btVector3 pointVelocity(const Body& b, const btVector3& p) {
   return b.v0 + b.w0.cross(p - b.rb->getCenterOfMassPosition());
 }
 
+// The trigger's side of the quick test, worked out once per trigger and scan.
+struct Volume {
+  const btCollisionObject* co = nullptr;
+  btTransform inv;
+  bool box = false, sphere = false;
+  btVector3 half;
+  btScalar r2 = 0;
+  btVector3 lo, hi;  // its bounding box
+
+  void of(const btCollisionObject& trigger) {
+    co = &trigger;
+    const btCollisionShape* ts = trigger.getCollisionShape();
+    const int type = ts->getShapeType();
+    box = type == BOX_SHAPE_PROXYTYPE;
+    sphere = type == SPHERE_SHAPE_PROXYTYPE;
+    inv = trigger.getWorldTransform().inverse();
+    if (box) half = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
+    if (sphere) {
+      const btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
+      r2 = r * r;
+    }
+    ts->getAabb(trigger.getWorldTransform(), lo, hi);
+  }
+  bool inside(const btVector3& w) const {
+    btVector3 p = inv(w);
+    if (box)
+      return btFabs(p.x()) < half.x() && btFabs(p.y()) < half.y() && btFabs(p.z()) < half.z();
+    return p.length2() < r2;
+  }
+};
+
 // Most of a crowd inside a volume sits well inside it: when the other's bounding box
 // lies wholly within a box or sphere trigger, the overlap is certain without the
 // (deep-penetration, costly) exact test. Returns 1 inside, 0 apart, -1 unsure.
-int quickInside(const btCollisionObject& trigger, const btCollisionObject& other) {
-  const btCollisionShape* ts = trigger.getCollisionShape();
-  const btTransform& tt = trigger.getWorldTransform();
-  const int ttype = ts->getShapeType();
-  const bool box = ttype == BOX_SHAPE_PROXYTYPE, sphere = ttype == SPHERE_SHAPE_PROXYTYPE;
-  btTransform inv = tt.inverse();
-  auto inside = [&](const btVector3& w) {
-    btVector3 p = inv(w);
-    if (box) {
-      btVector3 h = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
-      return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
-    }
-    btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
-    return p.length2() < r * r;
-  };
-  // These shapes hold their own origin: with it inside the volume they overlap it (a
-  // body resting on the floor of a volume pokes out below, so its box is not inside).
-  // The common case of a crowd inside a field needs no bounds at all.
-  int otype = other.getCollisionShape()->getShapeType();
-  bool centred = otype == SPHERE_SHAPE_PROXYTYPE || otype == CAPSULE_SHAPE_PROXYTYPE ||
-                 otype == BOX_SHAPE_PROXYTYPE || otype == CYLINDER_SHAPE_PROXYTYPE;
-  if (centred && (box || sphere) && inside(other.getWorldTransform().getOrigin())) return 1;
+// `centred`: the other's shape holds its own origin (sphere, capsule, box, cylinder).
+int quickInside(const Volume& v, const btCollisionObject& other, bool centred) {
+  // With its origin inside the volume such a shape overlaps it (a body resting on the
+  // floor of a volume pokes out below, so its box is not inside). The common case of a
+  // crowd inside a field needs no bounds at all.
+  const bool simple = v.box || v.sphere;
+  if (centred && simple && v.inside(other.getWorldTransform().getOrigin())) return 1;
   btVector3 lo, hi;
   other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
-  btVector3 tlo, thi;
-  ts->getAabb(tt, tlo, thi);
-  if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) return 0;
-  if (centred || !(box || sphere)) return -1;
+  if (!TestAabbAgainstAabb2(lo, hi, v.lo, v.hi)) return 0;
+  if (centred || !simple) return -1;
   // Overlap is certain once the corners of its box are all inside.
   for (int i = 0; i < 8; ++i)
-    if (!inside(
+    if (!v.inside(
             btVector3(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z())))
       return -1;
   return 1;
@@ -104,10 +118,10 @@ int convexOverlap(const btCollisionShape* a, const btTransform& ta, const btColl
 }
 
 // Whether `other` overlaps the trigger, and which part of it (-1: its only shape).
-int triggerOverlap(btCollisionWorld& w, btCollisionObject& trigger, btCollisionObject& other,
-                   int& part) {
+int triggerOverlap(btCollisionWorld& w, const Volume& v, btCollisionObject& trigger,
+                   btCollisionObject& other, bool centred, int& part) {
   part = -1;
-  int quick = quickInside(trigger, other);
+  int quick = quickInside(v, other, centred);
   if (quick >= 0) return quick;
   const btCollisionShape* ts = trigger.getCollisionShape();
   const btCollisionShape* os = other.getCollisionShape();
@@ -157,18 +171,23 @@ void PhysicsSystem::Impl::fillRouting(Overlap& o, const Body& a, int partA, cons
 void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   out.clear();
   btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
+  Volume volume;
   for (int i = 0; i < pairs.size(); ++i) {
-    auto* c0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* c1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    if (!isTriggerObject(c0) && !isTriggerObject(c1)) continue;
-    Body* t = bodyOf(c0);
-    Body* o = bodyOf(c1);
+    // The proxies' groups tell the triggers: the objects need not be read for pairs
+    // without one.
+    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    if (!isTriggerGroup(p0->m_collisionFilterGroup) && !isTriggerGroup(p1->m_collisionFilterGroup))
+      continue;
+    Body* t = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    Body* o = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!t || !o || t->dead || o->dead) continue;
     if (!t->isTrigger()) std::swap(t, o);
     if (!t->isTrigger() || o->isTrigger()) continue;
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
+    if (volume.co != t->co.get()) volume.of(*t->co);
     int part = -1;
-    if (!triggerOverlap(dyn, *t->co, *o->co, part)) continue;
+    if (!triggerOverlap(dyn, volume, *t->co, *o->co, o->centredShape, part)) continue;
     out.push_back(Touch{{t->id, o->id}, t, o, 0, part, nullptr});
   }
   std::sort(out.begin(), out.end());

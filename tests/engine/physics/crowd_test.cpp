@@ -69,6 +69,76 @@ TEST_F(CrowdTest, TriggerEnterAndExitFallOnTheExactStepInACrowdAndAlone) {
   }
 }
 
+// Runners that stand while the rest of the crowd walks keep their bounds, which the
+// broadphase then never hands over again: every way a volume can come to them must
+// still pair them, and one that sets off after standing must pair on the exact step.
+TEST_F(CrowdTest, StandingRunnersInAWalkingCrowdMeetVolumesThatComeToThem) {
+  enum class How { CreatedOver, MovedOnto, RidingOnto, RunnerSetsOff };
+  for (How how : {How::CreatedOver, How::MovedOnto, How::RidingOnto, How::RunnerSetsOff}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    crowd.clear();
+    addCrowd();
+    // Three standers at x = 0, 1, 2 (z = 0), away from the walkers.
+    std::vector<GameObject*> standers;
+    for (int i = 0; i < 3; ++i)
+      standers.push_back(&runnerBody("Stander", {static_cast<float>(i), 0, 0}));
+    // A volume spanning x -0.5..2.5, z -0.5..0.5 once it is over them.
+    const Vec3 over{1, 1, 0}, away{1, 1, -20};
+    GameObject* zone = nullptr;
+    if (how != How::CreatedOver)
+      zone = &box("Zone", how == How::RunnerSetsOff ? over : away, {3, 2, 1}, true);
+    if (how == How::RidingOnto) {
+      auto* rb = zone->addComponent<Rigidbody>();
+      rb->setKinematic(true);
+      rb->setUseGravity(false);
+    }
+    if (how == How::RunnerSetsOff) {
+      // The standers wait outside the volume first.
+      for (GameObject* s : standers) s->transform().translate({0, 0, -2});
+    }
+    std::vector<Event> log;
+    auto enters = [&] {
+      int n = 0;
+      for (const Event& e : log) n += e.what == "TriggerEnter" && e.other == "Stander";
+      return n;
+    };
+    if (zone) record(*zone).log = &log;
+    // Long enough for the standers' proxies to have left every stage of moved ones.
+    for (int s = 0; s < 12; ++s) walk(0.05f);
+    ASSERT_EQ(enters(), 0);
+    switch (how) {
+      case How::CreatedOver:
+        zone = &box("Zone", over, {3, 2, 1}, true);
+        record(*zone).log = &log;
+        break;
+      case How::MovedOnto:
+      case How::RidingOnto:
+        zone->transform().setPosition(over);
+        break;
+      case How::RunnerSetsOff:
+        // 0.5 a step from z -2: the capsule (radius 0.28) reaches z -0.5 at the 3rd step.
+        for (int s = 1; s <= 3; ++s) {
+          for (GameObject* r : standers) r->transform().translate({0, 0, 0.5f});
+          walk(0.05f);
+          EXPECT_EQ(enters(), s < 3 ? 0 : 3) << "after step " << s;
+        }
+        break;
+    }
+    walk(0.05f);
+    EXPECT_EQ(enters(), 3);
+    // And they leave it again when it goes away.
+    zone->transform().setPosition(away);
+    walk(0.05f);
+    int exits = 0;
+    for (const Event& e : log) exits += e.what == "TriggerExit" && e.other == "Stander";
+    EXPECT_EQ(exits, 3);
+    for (GameObject* o : crowd) world.destroy(*o);
+    for (GameObject* o : standers) world.destroy(*o);
+    world.destroy(*zone);
+    step();
+  }
+}
+
 TEST_F(CrowdTest, RunnersInACrowdStillMeetDynamicBodiesControllersAndRays) {
   ground();
   addCrowd();
