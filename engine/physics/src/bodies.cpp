@@ -119,6 +119,7 @@ Body& PhysicsSystem::Impl::newBody(BodyKind k, GameObject& o) {
   b->id = nextId++;
   b->kind = k;
   b->object = &o;
+  b->transform = &o.transform();
   b->self = &o;
   bodies.push_back(std::move(b));
   return *bodies.back();
@@ -140,6 +141,7 @@ void PhysicsSystem::Impl::killBody(Body& b) {
   b.controller = nullptr;
   b.dead = true;
   needCompact = true;
+  listsDirty = true;
 }
 
 void PhysicsSystem::Impl::detachPart(Collider& c) {
@@ -217,7 +219,7 @@ void PhysicsSystem::Impl::regroup() {
 }
 
 btTransform PhysicsSystem::Impl::poseOf(const Body& b) const {
-  const Transform& t = b.object->transform();
+  const Transform& t = *b.transform;
   switch (b.kind) {
     case BodyKind::Static:
     case BodyKind::Trigger:
@@ -418,6 +420,8 @@ void PhysicsSystem::Impl::build(Body& b) {
   buildShape(b);
   btCollisionShape* shape = b.shapes.back().get();
   btTransform pose = poseOf(b);
+  b.dynamic = b.isDynamic();
+  listsDirty = true;
   if (b.kind == BodyKind::Rigid || b.kind == BodyKind::Character) {
     if (!b.rb) {
       // Velocities set before the body existed.
@@ -486,7 +490,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     build(b);
     return true;
   }
-  Transform& t = b.object->transform();
+  Transform& t = *b.transform;
   if (b.hasMatrix && t.version() == b.lastVersion) return false;  // untouched since last time
   const Mat4& m = t.worldMatrix();
   if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) {
@@ -500,7 +504,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
   b.boundsFresh = false;
-  if (b.isDynamic()) {
+  if (b.dynamic) {
     b.rb->setInterpolationWorldTransform(pose);
     b.rb->activate(true);
   }
@@ -525,7 +529,20 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   // instead of a pair query per moved body.
   queueAabbs = true;
   aabbQueue.clear();
-  for (size_t i = 0; i < bodies.size(); ++i) moved += syncPose(*bodies[i], beforeStep) ? 1 : 0;
+  const size_t n = bodies.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Bodies, their transforms and Bullet's objects lie apart on the heap, and a crowd's
+    // bodies each take a few cache misses for a short check: ask for those of the
+    // bodies ahead (the body eight on, the transform and object of the one four on, whose
+    // body was asked for four turns ago), so their misses overlap this one's work.
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8].get());
+    if (i + 4 < n) {
+      const Body& ahead = *bodies[i + 4];
+      __builtin_prefetch(ahead.transform);
+      __builtin_prefetch(ahead.co.get());
+    }
+    moved += syncPose(*bodies[i], beforeStep) ? 1 : 0;
+  }
   queueAabbs = false;
   chooseBroadphase(moved);
   for (btCollisionObject* co : aabbQueue) updateAabb(*co);
@@ -533,17 +550,33 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   return moved;
 }
 
+void PhysicsSystem::Impl::refreshLists() {
+  if (!listsDirty) return;
+  listsDirty = false;
+  simulated.clear();
+  riders.clear();
+  for (auto& p : bodies) {
+    Body& b = *p;
+    if (b.dead || !b.inWorld) continue;
+    if (b.dynamic) simulated.push_back(&b);
+    if (b.kind == BodyKind::Trigger && b.rigidbody) riders.push_back(&b);
+  }
+}
+
 void PhysicsSystem::Impl::syncTriggers() {
-  for (size_t i = 0; i < bodies.size(); ++i)
-    if (bodies[i]->kind == BodyKind::Trigger && bodies[i]->rigidbody) syncPose(*bodies[i], false);
+  for (Body* b : riders) syncPose(*b, false);
+}
+
+void PhysicsSystem::Impl::forceAdded(Rigidbody& r) {
+  if (r.body()) pushed.push_back(&r);  // one not in the world gets listed when it joins
 }
 
 void PhysicsSystem::Impl::applyPending() {
-  for (Rigidbody* r : rigidbodies) {
+  for (Rigidbody* r : pushed) {
     Rigidbody::Pending& p = r->pending();
     if (!p.any) continue;
     Body* b = r->body();
-    if (b && b->rb && b->isDynamic()) {
+    if (b && b->rb && b->dynamic) {
       btRigidBody& rb = *b->rb;
       rb.applyCentralForce(bt(p.force));
       rb.applyTorque(bt(p.torque));
@@ -554,14 +587,15 @@ void PhysicsSystem::Impl::applyPending() {
     }
     p = {};
   }
+  pushed.clear();
 }
 
 void PhysicsSystem::Impl::writeBack() {
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    Body& b = *bodies[i];
-    if (b.dead || !b.inWorld || !b.isDynamic() || !b.rb->isActive()) continue;
+  for (Body* body : simulated) {
+    Body& b = *body;
+    if (b.dead || !b.inWorld || !b.rb->isActive()) continue;
     const btTransform& tr = b.rb->getWorldTransform();
-    Transform& t = b.object->transform();
+    Transform& t = *b.transform;
     t.setPosition(fromBt(tr.getOrigin()));
     t.setRotation(fromBt(tr.getRotation()));
     b.lastMatrix = t.worldMatrix();

@@ -34,6 +34,7 @@ struct Body {
   uint64_t id = 0;
   BodyKind kind = BodyKind::Static;
   GameObject* object = nullptr;    // its transform drives the body
+  Transform* transform = nullptr;  // object's, kept for the per-step loops
   GameObject* self = nullptr;      // bodies with the same self never meet (one compound, its CC)
   Rigidbody* rigidbody = nullptr;  // Rigid: the body; Trigger: the Rigidbody it rides on
   CharacterController* controller = nullptr;
@@ -66,6 +67,7 @@ struct Body {
   // shape holds its own origin (sphere, capsule, box, cylinder).
   bool chained = false;
   bool centredShape = false;
+  bool dynamic = false;  // isDynamic() as of its last build (a kinematic switch rebuilds)
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
@@ -266,6 +268,12 @@ struct PhysicsSystem::Impl {
   std::vector<btCollisionObject*> aabbQueue;
 
   std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // creation order
+  // The few bodies the step's later loops need, out of a crowd of kinematic ones:
+  // simulated bodies (write-back, spin limit) and triggers riding on a body.
+  std::vector<physics_detail::Body*> simulated, riders;
+  bool listsDirty = true;  // a body was built or killed
+  void refreshLists();
+  std::vector<Rigidbody*> pushed;  // rigidbodies with forces for the next step
   std::vector<Rigidbody*> rigidbodies;
   std::vector<Collider*> colliders;
   std::vector<CharacterController*> controllers;
@@ -291,6 +299,7 @@ struct PhysicsSystem::Impl {
   void addController(CharacterController& c);
   void removeController(CharacterController& c);
   void rigidbodyChanged(Rigidbody& r);  // kinematic switch, mass, gravity, constraints
+  void forceAdded(Rigidbody& r);        // its first force or torque since the last step
 
   // bodies
   physics_detail::Body& newBody(physics_detail::BodyKind k, GameObject& o);

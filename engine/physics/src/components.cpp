@@ -110,6 +110,8 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
       pending_.deltaV += f;
       break;
   }
+  if (!pending_.any)
+    if (auto* s = sysOf(*this)) s->forceAdded(*this);
   pending_.any = true;
 }
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
@@ -127,6 +129,8 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
       pending_.deltaW += t;
       break;
   }
+  if (!pending_.any)
+    if (auto* s = sysOf(*this)) s->forceAdded(*this);
   pending_.any = true;
 }
 bool Rigidbody::isSleeping() const {

@@ -51,6 +51,7 @@ void PhysicsSystem::Impl::addRigidbody(Rigidbody& r) {
   Body& b = newBody(BodyKind::Rigid, r.gameObject());
   b.rigidbody = &r;
   r.setBody(&b);
+  if (r.pending().any) pushed.push_back(&r);
   regroupAll = true;
 }
 
@@ -58,6 +59,7 @@ void PhysicsSystem::Impl::removeRigidbody(Rigidbody& r) {
   Body* b = r.body();
   if (!b) return;
   eraseValue(rigidbodies, &r);
+  eraseValue(pushed, &r);
   // Keep the motion for when it comes back.
   if (b->rb) {
     Vec3 v = fromBt(b->rb->getLinearVelocity()), w = fromBt(b->rb->getAngularVelocity());
@@ -160,14 +162,14 @@ void PhysicsSystem::fixedStep(float dt) {
       if (!b->dead && b->kind == BodyKind::Rigid) b->shapeDirty = true;  // drag depends on dt
   }
   m.sync(true);
+  m.refreshLists();
   m.applyPending();
   m.dyn.stepSimulation(dt, 1, dt);
   m.broadphaseWaiting = false;  // the step's pass found every pair
-  for (Rigidbody* r : m.rigidbodies) {
-    Body* b = r->body();
-    if (!b || !b->rb || !b->isDynamic()) continue;
+  for (Body* b : m.simulated) {
+    if (b->dead || !b->rigidbody) continue;
     btVector3 w = b->rb->getAngularVelocity();
-    float maxW = std::max(0.0f, r->maxAngularVelocity());
+    float maxW = std::max(0.0f, b->rigidbody->maxAngularVelocity());
     if (w.length2() > maxW * maxW) b->rb->setAngularVelocity(w * (maxW / w.length()));
   }
   m.writeBack();
