@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "anim/src/pose_cache.h"
+#include "core/slot_list.h"
 #include "core/world.h"
 
 namespace ft {
@@ -36,24 +37,17 @@ class AnimSystem : public System {
   void remove(Animation& a);
   void add(Animator& a);
   void remove(Animator& a);
-  size_t animationCount() const { return animations_.size() - emptyAnimations_; }
-  size_t animatorCount() const { return animators_.size() - emptyAnimators_; }
+  size_t animationCount() const { return animations_.size(); }
+  size_t animatorCount() const { return animators_.size(); }
 
  private:
   void compact();
   template <class T>
-  static void addTo(std::vector<T*>& list, T& c);
-  template <class T>
-  static void removeFrom(std::vector<T*>& list, size_t& empty, T& c);
-  template <class T>
-  static void compactList(std::vector<T*>& list, size_t& empty);
-  template <class T>
   static void prefetchAhead(const std::vector<T*>& list, size_t i);
   static inline bool sampling_ = true;
   // Removal leaves a null slot so that enabling or disabling during the update is safe.
-  std::vector<Animation*> animations_;
-  std::vector<Animator*> animators_;
-  size_t emptyAnimations_ = 0, emptyAnimators_ = 0;
+  SlotList<Animation> animations_;
+  SlotList<Animator> animators_;
   PoseCache poses_;  // this update's samples, shared by the figures in step
 };
 

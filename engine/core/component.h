@@ -68,6 +68,12 @@ class Component {
   const LifeToken& lifeToken() const { return life_; }
   bool destroyed() const { return !life_.alive(); }
 
+ protected:
+  // For engine services that list components of a kind: the component is now on a live
+  // object (not a template), before its Awake, even while a scene's objects are still
+  // being made.
+  virtual void onAttached() {}
+
  private:
   friend class GameObject;
   friend class World;

@@ -98,6 +98,7 @@ void World::endConstruction() {
 }
 
 void World::registerComponent(Component& c) {
+  c.onAttached();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->order_ = nextOrder_++;
     behaviours_.push_back(b);

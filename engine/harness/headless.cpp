@@ -24,6 +24,7 @@ void registerEngineTypes(TypeRegistry& r) {
 
 void installHeadlessEngine(World& w, const RuntimeOptions& o) {
   // Widgets see pointer presses before colliders do.
+  installView(w);
   installUi(w);
   installPhysics(w);
   installAnim(w);

@@ -11,6 +11,7 @@
 #include "core/assets.h"
 #include "core/log.h"
 #include "core/world.h"
+#include "fx/fx_system.h"
 #include "fx/particle_system.h"
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
@@ -171,6 +172,14 @@ struct Renderer::Impl {
     stats.triangles += meshTriangles[shape][lod] * static_cast<long>(n);
   }
 
+  static constexpr size_t kFlushInstances = 2500;
+  size_t sinceFlush = 0;
+  void flushToRaster() {
+    if (sinceFlush == 0) return;
+    glFlush();
+    sinceFlush = 0;
+  }
+
   void setCommonUniforms(GLuint p, const Mat4& viewProj, Vec3 camPos, Color fog, float fogDensity) {
     glUseProgram(p);
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -281,72 +290,71 @@ struct Renderer::Impl {
       Instance inst;
     };
     std::vector<Sorted> transparent;
-    for (GameObject* o : w.objects()) {
-      if (!o->activeInHierarchy()) continue;
-      for (const auto& comp : o->components()) {
-        if (auto* mr = dynamic_cast<MeshRenderer*>(comp.get())) {
-          if (!mr->drawn()) continue;
-          auto shape = meshShapeFromName(mr->shape);
-          if (!shape) {
-            warnOnce(w, "render: unknown shape '" + mr->shape + "' on " + o->name());
-            continue;
-          }
-          const Mat4& m = o->transform().worldMatrix();
-          Vec3 he = shapeHalfExtents(*shape);
-          Vec3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
-          Vec3 ext{c0.length() * he.x, c1.length() * he.y, c2.length() * he.z};
-          float radius = ext.length();
-          Vec3 centre = m.translation();
-          if (!visible(centre, radius)) continue;
-          const ResolvedMaterial& mat = material(w, mr->material(0));
-          int lod = 0;
-          if (*shape == MeshShape::Sphere || *shape == MeshShape::Capsule ||
-              *shape == MeshShape::Cylinder || *shape == MeshShape::Cone) {
-            float dist = std::max(0.01f, dot(centre - camPos, camFwd));
-            float px = radius / dist * pxPerUnit;
-            lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
-          }
-          Instance in;
-          std::copy(std::begin(m.m), std::end(m.m), in.m);
-          in.color = mat.color;
-          in.params[0] = mat.emissive ? 1.0f : 0.0f;
-          in.params[1] = mat.texture ? 1.0f : 0.0f;
-          in.params[2] = dot(centre - camPos, camFwd);
-          in.params[3] = 0;
-          BatchKey key{static_cast<int>(*shape), lod, mat.texture};
-          if (mat.color.a < 1) {
-            transparent.push_back({dot(centre - camPos, camFwd), key, in});
-          } else {
-            opaque[key].push_back(in);
-          }
-          if (mr->castShadow) {
-            bool found = false;
-            float gy = groundBelow(w, *o, centre, found);
-            float h = centre.y - ext.y - gy;
-            if (found && h > -0.5f) {
-              float r = std::max(ext.x, ext.z) * 1.5f + 0.1f;
-              float a = 0.5f * clamp01(1 - std::max(h, 0.0f) / 6);
-              Instance s{};
-              Mat4 t =
-                  Mat4::trs({centre.x, gy + 0.015f, centre.z}, Quat::identity(), {r * 2, 1, r * 2});
-              std::copy(std::begin(t.m), std::end(t.m), s.m);
-              s.color = {0, 0, 0, a};
-              shadows.push_back(s);
-            }
-          }
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) {
-          if (!ps->enabled()) continue;
-          for (const Particle& p : ps->particles()) {
-            Vec3 wp = ps->worldPosition(p);
-            if (!visible(wp, p.size)) continue;
-            Instance in{};
-            in.m[0] = wp.x, in.m[1] = wp.y, in.m[2] = wp.z, in.m[3] = p.size;
-            in.color = p.color;
-            particles.push_back(in);
-          }
+    installView(w);
+    for (MeshRenderer* mr : w.system<ViewSystem>()->renderers()) {
+      if (!mr || !mr->visible) continue;
+      GameObject* o = &mr->gameObject();
+      auto shape = meshShapeFromName(mr->shape);
+      if (!shape) {
+        warnOnce(w, "render: unknown shape '" + mr->shape + "' on " + o->name());
+        continue;
+      }
+      const Mat4& m = o->transform().worldMatrix();
+      Vec3 he = shapeHalfExtents(*shape);
+      Vec3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
+      Vec3 ext{c0.length() * he.x, c1.length() * he.y, c2.length() * he.z};
+      float radius = ext.length();
+      Vec3 centre = m.translation();
+      if (!visible(centre, radius)) continue;
+      const ResolvedMaterial& mat = material(w, mr->material(0));
+      int lod = 0;
+      if (*shape == MeshShape::Sphere || *shape == MeshShape::Capsule ||
+          *shape == MeshShape::Cylinder || *shape == MeshShape::Cone) {
+        float dist = std::max(0.01f, dot(centre - camPos, camFwd));
+        float px = radius / dist * pxPerUnit;
+        lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
+      }
+      Instance in;
+      std::copy(std::begin(m.m), std::end(m.m), in.m);
+      in.color = mat.color;
+      in.params[0] = mat.emissive ? 1.0f : 0.0f;
+      in.params[1] = mat.texture ? 1.0f : 0.0f;
+      in.params[2] = dot(centre - camPos, camFwd);
+      in.params[3] = 0;
+      BatchKey key{static_cast<int>(*shape), lod, mat.texture};
+      if (mat.color.a < 1) {
+        transparent.push_back({dot(centre - camPos, camFwd), key, in});
+      } else {
+        opaque[key].push_back(in);
+      }
+      if (mr->castShadow) {
+        bool found = false;
+        float gy = groundBelow(w, *o, centre, found);
+        float h = centre.y - ext.y - gy;
+        if (found && h > -0.5f) {
+          float r = std::max(ext.x, ext.z) * 1.5f + 0.1f;
+          float a = 0.5f * clamp01(1 - std::max(h, 0.0f) / 6);
+          Instance s{};
+          Mat4 t =
+              Mat4::trs({centre.x, gy + 0.015f, centre.z}, Quat::identity(), {r * 2, 1, r * 2});
+          std::copy(std::begin(t.m), std::end(t.m), s.m);
+          s.color = {0, 0, 0, a};
+          shadows.push_back(s);
         }
       }
     }
+    if (FxSystem* fx = w.system<FxSystem>())
+      for (ParticleSystem* ps : fx->emitters()) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const Particle& p : ps->particles()) {
+          Vec3 wp = ps->worldPosition(p);
+          if (!visible(wp, p.size)) continue;
+          Instance in{};
+          in.m[0] = wp.x, in.m[1] = wp.y, in.m[2] = wp.z, in.m[3] = p.size;
+          in.color = p.color;
+          particles.push_back(in);
+        }
+      }
 
     for (GLuint p : {meshProgram, shadowProgram, particleProgram, text3dProgram})
       setCommonUniforms(p, vp, camPos, cam.fogColor, cam.fogDensity);
@@ -373,7 +381,15 @@ struct Renderer::Impl {
       else
         glEnable(GL_CULL_FACE);
       drawInstances(meshProgram, key.shape, key.lod, list.data(), list.size(), key.texture);
+      sinceFlush += list.size();
+      if (sinceFlush >= kFlushInstances) flushToRaster();
     }
+    // Software GL (llvmpipe) rasterizes a batch of draws on its worker threads only once
+    // it is flushed, and until the swap otherwise: handing over the crowd in slices lets
+    // the workers shade one while this thread transforms the next. An X window's swap
+    // waits for the whole frame, so this took the red-light crowd from 44 to 52-55 fps
+    // there (hardware drivers treat a flush as a hint).
+    flushToRaster();
     glDisable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/world.h"
+#include "view/view_system.h"
 
 namespace ft {
 
@@ -10,6 +11,14 @@ Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
   Camera* first = nullptr;
+  if (ViewSystem* vs = w->system<ViewSystem>()) {
+    for (Camera* c : vs->cameras()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (c->gameObject().compareTag("MainCamera")) return c;
+      if (!first) first = c;
+    }
+    return first;
+  }
   for (GameObject* o : w->objects()) {
     if (!o->activeInHierarchy()) continue;
     for (Camera* c : o->getComponents<Camera>()) {
@@ -61,6 +70,13 @@ Mat4 Camera::projectionMatrix(float aspect) const {
   p.m[14] = 2 * farClip * nearClip / (nearClip - farClip);
   p.m[15] = 0;
   return p;
+}
+
+void Camera::onAttached() {
+  if (ViewSystem* vs = world().system<ViewSystem>()) vs->add(*this);
+}
+void Camera::OnDestroy() {
+  if (ViewSystem* vs = world().system<ViewSystem>()) vs->remove(*this);
 }
 
 }  // namespace ft

@@ -35,6 +35,16 @@ class Camera : public Component {
   Vec3 worldToScreenPoint(Vec3 world) const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
+
+  void OnDestroy() override;
+
+ protected:
+  // Listed from creation on: an Awake may look for one whose object comes later.
+  void onAttached() override;
+
+ private:
+  friend class ViewSystem;
+  int viewSlot_ = -1;  // index in ViewSystem's list while listed
 };
 
 void registerViewTypes(TypeRegistry& r);

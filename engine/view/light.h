@@ -4,7 +4,8 @@
 //   obj.transform().setEulerAngles({50, 30, 0});   // down and to the side
 //   sun->intensity = 1.1f;
 //
-// The renderer uses the first enabled Light on an active object (Light::main());
+// The renderer uses the first enabled Light on an active object (Light::main(): the
+// first one enabled, with the view system);
 // without one it lights the scene from above with a default sun.
 #pragma once
 
@@ -21,6 +22,16 @@ class Light : public Component {
 
   Vec3 direction() const;  // where the light travels: the object's forward
   static Light* main();
+
+  void OnDestroy() override;
+
+ protected:
+  // Listed from creation on: an Awake may look for one whose object comes later.
+  void onAttached() override;
+
+ private:
+  friend class ViewSystem;
+  int viewSlot_ = -1;  // index in ViewSystem's list while listed
 };
 
 }  // namespace ft

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/world.h"
+#include "view/view_system.h"
 
 namespace ft {
 
@@ -45,6 +46,13 @@ const std::string& MeshRenderer::material(int slot) const {
   static const std::string kNone;
   if (slot < 0 || slot >= materialCount()) return kNone;
   return materials[static_cast<size_t>(slot)];
+}
+
+void MeshRenderer::OnEnable() {
+  if (ViewSystem* vs = world().system<ViewSystem>()) vs->add(*this);
+}
+void MeshRenderer::OnDisable() {
+  if (ViewSystem* vs = world().system<ViewSystem>()) vs->remove(*this);
 }
 
 }  // namespace ft

@@ -45,6 +45,14 @@ class MeshRenderer : public Component {
   int materialCount() const { return static_cast<int>(materials.size()); }
   // Whether the renderer draws this now: visible, enabled and on an active object.
   bool drawn() const { return visible && isActiveAndEnabled(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
+
+ private:
+  friend class ViewSystem;
+  int viewSlot_ = -1;  // index in ViewSystem's list while listed
 };
 
 }  // namespace ft

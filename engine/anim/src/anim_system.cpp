@@ -6,32 +6,6 @@
 
 namespace ft {
 
-template <class T>
-void AnimSystem::addTo(std::vector<T*>& list, T& c) {
-  if (c.slot_ >= 0) return;
-  c.slot_ = static_cast<int>(list.size());
-  list.push_back(&c);
-}
-template <class T>
-void AnimSystem::removeFrom(std::vector<T*>& list, size_t& empty, T& c) {
-  if (c.slot_ < 0) return;
-  list[static_cast<size_t>(c.slot_)] = nullptr;
-  c.slot_ = -1;
-  ++empty;
-}
-template <class T>
-void AnimSystem::compactList(std::vector<T*>& list, size_t& empty) {
-  if (!empty) return;
-  size_t n = 0;
-  for (T* c : list)
-    if (c) {
-      c->slot_ = static_cast<int>(n);
-      list[n++] = c;
-    }
-  list.resize(n);
-  empty = 0;
-}
-
 // The components lie apart on the heap and each one's work is short: ask for the one a
 // few places ahead, so its cache misses overlap with this one's work.
 template <class T>
@@ -45,21 +19,21 @@ void AnimSystem::prefetchAhead(const std::vector<T*>& list, size_t i) {
 }
 
 void AnimSystem::add(Animation& a) {
-  addTo(animations_, a);
+  animations_.add(a, a.slot_);
 }
 void AnimSystem::remove(Animation& a) {
-  removeFrom(animations_, emptyAnimations_, a);
+  animations_.remove(a, a.slot_);
 }
 void AnimSystem::add(Animator& a) {
-  addTo(animators_, a);
+  animators_.add(a, a.slot_);
 }
 void AnimSystem::remove(Animator& a) {
-  removeFrom(animators_, emptyAnimators_, a);
+  animators_.remove(a, a.slot_);
 }
 
 void AnimSystem::compact() {
-  compactList(animations_, emptyAnimations_);
-  compactList(animators_, emptyAnimators_);
+  animations_.compact([](Animation& a) -> int& { return a.slot_; });
+  animators_.compact([](Animator& a) -> int& { return a.slot_; });
 }
 
 void AnimSystem::update(float dt) {
@@ -67,13 +41,15 @@ void AnimSystem::update(float dt) {
   const bool sample = sampling_;
   poses_.clear();
   // Counts taken up front: a component enabled by a track starts next frame.
-  for (size_t i = 0, n = animators_.size(); i < n; ++i) {
-    prefetchAhead(animators_, i);
-    if (Animator* a = animators_[i]) a->advance(dt, sample, &poses_);
+  const std::vector<Animator*>& animators = animators_.items();
+  for (size_t i = 0, n = animators.size(); i < n; ++i) {
+    prefetchAhead(animators, i);
+    if (Animator* a = animators[i]) a->advance(dt, sample, &poses_);
   }
-  for (size_t i = 0, n = animations_.size(); i < n; ++i) {
-    prefetchAhead(animations_, i);
-    if (Animation* a = animations_[i]) a->advance(dt, sample, &poses_);
+  const std::vector<Animation*>& animations = animations_.items();
+  for (size_t i = 0, n = animations.size(); i < n; ++i) {
+    prefetchAhead(animations, i);
+    if (Animation* a = animations[i]) a->advance(dt, sample, &poses_);
   }
   poses_.clear();  // no clip pointers kept across frames
   compact();

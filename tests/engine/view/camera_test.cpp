@@ -1,10 +1,14 @@
-// Camera rays and screen points, and which camera is the main one.
+// Camera rays and screen points, which camera is the main one, and the view system's lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <algorithm>
 #include "core/world.h"
+
 #include "view/camera.h"
+#include "view/mesh_renderer.h"
+#include "view/view_system.h"
 
 namespace ft {
 namespace {
@@ -83,32 +87,81 @@ TEST(Camera, PointBehindTheCameraHasNegativeDepth) {
   EXPECT_GT(cam->worldToScreenPoint({5, 0, 0}).z, 0);
 }
 
+// The same answers whether the view system lists the cameras (installed before or after
+// they were made) or Camera::main() looks through the objects.
 TEST(Camera, MainPrefersTheEnabledCameraTaggedMainCamera) {
-  enum Setup { TaggedSecond, TaggedDisabled, TaggedInactive, TaggedOnly, None };
+  enum Setup { TaggedSecond, TaggedDisabled, TaggedInactive, TaggedDestroyed, TaggedOnly, None };
+  enum Listing { NoSystem, SystemFirst, SystemAfter };
   struct Case {
     Setup setup;
     const char* expected;  // name of the object whose camera wins, or nullptr
   };
-  for (Case c : {Case{TaggedSecond, "Main"}, Case{TaggedDisabled, "Side"},
-                 Case{TaggedInactive, "Side"}, Case{TaggedOnly, "Main"}, Case{None, nullptr}}) {
-    SCOPED_TRACE(c.setup);
-    World w;
-    if (c.setup != TaggedOnly && c.setup != None) w.createObject("Side").addComponent<Camera>();
-    if (c.setup != None) {
-      GameObject& m = w.createObject("Main");
-      m.setTag("MainCamera");
-      auto* cam = m.addComponent<Camera>();
-      if (c.setup == TaggedDisabled) cam->setEnabled(false);
-      if (c.setup == TaggedInactive) m.setActive(false);
+  for (Listing listing : {NoSystem, SystemFirst, SystemAfter})
+    for (Case c :
+         {Case{TaggedSecond, "Main"}, Case{TaggedDisabled, "Side"}, Case{TaggedInactive, "Side"},
+          Case{TaggedDestroyed, "Side"}, Case{TaggedOnly, "Main"}, Case{None, nullptr}}) {
+      SCOPED_TRACE(testing::Message() << "setup " << c.setup << ", listing " << listing);
+      World w;
+      if (listing == SystemFirst) installView(w);
+      if (c.setup != TaggedOnly && c.setup != None) w.createObject("Side").addComponent<Camera>();
+      if (c.setup != None) {
+        GameObject& m = w.createObject("Main");
+        m.setTag("MainCamera");
+        auto* cam = m.addComponent<Camera>();
+        if (c.setup == TaggedDisabled) cam->setEnabled(false);
+        if (c.setup == TaggedInactive) m.setActive(false);
+        if (c.setup == TaggedDestroyed) {
+          w.destroy(m);
+          w.step(0.02f);  // gone at the end of the frame
+        }
+      }
+      if (listing == SystemAfter) installView(w);
+      Camera* main = Camera::main();
+      if (!c.expected) {
+        EXPECT_EQ(main, nullptr);
+      } else {
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->gameObject().name(), c.expected);
+      }
     }
-    Camera* main = Camera::main();
-    if (!c.expected) {
-      EXPECT_EQ(main, nullptr);
-    } else {
-      ASSERT_NE(main, nullptr);
-      EXPECT_EQ(main->gameObject().name(), c.expected);
-    }
-  }
+}
+
+// What the renderer draws comes from the system's list: renderers enabled on active
+// objects, leaving it on every way out and coming back when enabled again.
+TEST(ViewSystem, ListsTheRenderersThatAreEnabledOnActiveObjects) {
+  World w;
+  installView(w);
+  auto listed = [&](const MeshRenderer* mr) {
+    const auto& list = w.system<ViewSystem>()->renderers();
+    return std::find(list.begin(), list.end(), mr) != list.end();
+  };
+  GameObject& parent = w.createObject("Figure");
+  GameObject& part = w.createObject("Part");
+  part.transform().setParent(&parent.transform());
+  auto* mr = part.addComponent<MeshRenderer>();
+  EXPECT_TRUE(listed(mr));
+  mr->setEnabled(false);
+  EXPECT_FALSE(listed(mr));
+  mr->setEnabled(true);
+  EXPECT_TRUE(listed(mr));
+  parent.setActive(false);
+  EXPECT_FALSE(listed(mr)) << "an inactive parent hides it";
+  parent.setActive(true);
+  EXPECT_TRUE(listed(mr));
+  // Made before the system: listed when it is installed, unless hidden then.
+  World w2;
+  auto* early = w2.createObject("Early").addComponent<MeshRenderer>();
+  GameObject& off = w2.createObject("Off");
+  auto* hidden = off.addComponent<MeshRenderer>();
+  off.setActive(false);
+  installView(w2);
+  const auto& list2 = w2.system<ViewSystem>()->renderers();
+  EXPECT_EQ(list2, std::vector<MeshRenderer*>{early});
+  off.setActive(true);
+  EXPECT_EQ(w2.system<ViewSystem>()->renderers(), (std::vector<MeshRenderer*>{early, hidden}));
+  w.destroy(part);
+  w.step(0.02f);
+  EXPECT_EQ(w.system<ViewSystem>()->renderers().size(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "view/view_system.h"
+
+#include "view/camera.h"
+#include "view/light.h"
+#include "view/mesh_renderer.h"
+
+namespace ft {
+
+const std::vector<MeshRenderer*>& ViewSystem::renderers() {
+  renderers_.compact([](MeshRenderer& c) -> int& { return c.viewSlot_; });
+  return renderers_.items();
+}
+const std::vector<Camera*>& ViewSystem::cameras() {
+  cameras_.compact([](Camera& c) -> int& { return c.viewSlot_; });
+  return cameras_.items();
+}
+const std::vector<Light*>& ViewSystem::lights() {
+  lights_.compact([](Light& c) -> int& { return c.viewSlot_; });
+  return lights_.items();
+}
+
+void ViewSystem::add(MeshRenderer& c) {
+  renderers_.add(c, c.viewSlot_);
+}
+void ViewSystem::remove(MeshRenderer& c) {
+  renderers_.remove(c, c.viewSlot_);
+}
+void ViewSystem::add(Camera& c) {
+  cameras_.add(c, c.viewSlot_);
+}
+void ViewSystem::remove(Camera& c) {
+  cameras_.remove(c, c.viewSlot_);
+}
+void ViewSystem::add(Light& c) {
+  lights_.add(c, c.viewSlot_);
+}
+void ViewSystem::remove(Light& c) {
+  lights_.remove(c, c.viewSlot_);
+}
+
+void installView(World& world) {
+  if (world.system<ViewSystem>()) return;
+  ViewSystem& sys = world.addSystem<ViewSystem>();
+  // Components enabled before the system existed join it now.
+  for (GameObject* o : world.objects()) {
+    for (Camera* c : o->getComponents<Camera>()) sys.add(*c);
+    for (Light* c : o->getComponents<Light>()) sys.add(*c);
+    for (MeshRenderer* c : o->getComponents<MeshRenderer>())
+      if (c->isActiveAndEnabled()) sys.add(*c);
+  }
+}
+
+}  // namespace ft

@@ -1,0 +1,47 @@
+// The world's view service: its cameras and lights (all of them, in the order they were
+// made) and its mesh renderers (while enabled on active objects), so that finding the
+// main camera or everything to draw never walks the world's objects (a crowd of
+// figures is tens of thousands of them).
+//
+//   installView(world);                                        // once; idempotent
+//   for (MeshRenderer* mr : world.system<ViewSystem>()->renderers()) ...   // renderer
+//
+// Without the system the components still work; Camera::main() and Light::main() then
+// look through the objects.
+#pragma once
+
+#include <vector>
+
+#include "core/slot_list.h"
+#include "core/world.h"
+
+namespace ft {
+
+class Camera;
+class Light;
+class MeshRenderer;
+
+class ViewSystem : public System {
+ public:
+  // Walking them runs no game code, so none leaves while they are walked. Cameras and
+  // lights may be inactive or disabled: check before use.
+  const std::vector<MeshRenderer*>& renderers();
+  const std::vector<Camera*>& cameras();
+  const std::vector<Light*>& lights();
+
+  void add(MeshRenderer& c);
+  void remove(MeshRenderer& c);
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(Light& c);
+  void remove(Light& c);
+
+ private:
+  SlotList<MeshRenderer> renderers_;
+  SlotList<Camera> cameras_;
+  SlotList<Light> lights_;
+};
+
+void installView(World& world);
+
+}  // namespace ft
