@@ -60,6 +60,9 @@ class Transform : public Component {
   // clean (its own pose, an ancestor's, its parent). Equal versions at two clean
   // moments mean an equal world matrix, so per-step mirrors can skip unchanged ones.
   uint32_t version() const { return version_; }
+  // Counts every pose write and hierarchy change in the process: while it stands still,
+  // no world matrix anywhere has changed (a mirror may skip its whole pass).
+  static uint64_t changeCount() { return changes_; }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with `keepWorld` the world pose stays as it was.
@@ -89,6 +92,7 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_;
   static inline uint64_t hierarchyVersion_ = 1;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace ft

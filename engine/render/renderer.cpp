@@ -41,6 +41,36 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == kInstanceFloats * sizeof(float));
 
+// What the camera sees: its frustum planes (Gribb-Hartmann, from the column-major
+// view-projection) and how many pixels a world unit covers at a depth.
+struct ViewCull {
+  float planes[6][4];
+  Vec3 camPos, camFwd;
+  float pxPerUnit;  // at one unit in front of the camera
+
+  ViewCull(const Mat4& vp, Vec3 pos, Vec3 fwd, float px) : camPos(pos), camFwd(fwd), pxPerUnit(px) {
+    auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* pl = planes[i * 2 + s];
+        float sign = s == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) pl[c] = row(3, c) + sign * row(i, c);
+        float l = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        for (int c = 0; c < 4; ++c) pl[c] /= l > 0 ? l : 1;
+      }
+  }
+  bool visible(Vec3 c, float r) const {
+    for (auto& pl : planes)
+      if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+    return true;
+  }
+  float depth(Vec3 c) const { return dot(c - camPos, camFwd); }
+  // Pixels a length at `c` spans on screen.
+  float pixels(float length, Vec3 c) const {
+    return length * pxPerUnit / std::max(depth(c), 0.01f);
+  }
+};
+
 struct BatchKey {
   int shape, lod;
   GLuint texture;
@@ -173,6 +203,8 @@ struct Renderer::Impl {
   }
 
   static constexpr size_t kFlushInstances = 2500;
+  static constexpr float kMinRadiusPx = 4;    // see drawScene
+  static constexpr float kMinTextLinePx = 3;  // see drawTextMeshes
   size_t sinceFlush = 0;
   void flushToRaster() {
     if (sinceFlush == 0) return;
@@ -255,24 +287,9 @@ struct Renderer::Impl {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Frustum planes (Gribb-Hartmann) from the column-major view-projection.
-    float planes[6][4];
-    auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
-    for (int i = 0; i < 3; ++i)
-      for (int s = 0; s < 2; ++s) {
-        float* pl = planes[i * 2 + s];
-        float sign = s == 0 ? 1.0f : -1.0f;
-        for (int c = 0; c < 4; ++c) pl[c] = row(3, c) + sign * row(i, c);
-        float l = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
-        for (int c = 0; c < 4; ++c) pl[c] /= l > 0 ? l : 1;
-      }
-    auto visible = [&](Vec3 c, float r) {
-      for (auto& pl : planes)
-        if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
-      return true;
-    };
-    const float pxPerUnit =
-        static_cast<float>(height) * 0.5f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+    const ViewCull cull(
+        vp, camPos, camFwd,
+        static_cast<float>(height) * 0.5f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f));
 
     Light* light = Light::main();
     Vec3 lightDir =
@@ -305,13 +322,17 @@ struct Renderer::Impl {
       Vec3 ext{c0.length() * he.x, c1.length() * he.y, c2.length() * he.z};
       float radius = ext.length();
       Vec3 centre = m.translation();
-      if (!visible(centre, radius)) continue;
+      if (!cull.visible(centre, radius)) continue;
       const ResolvedMaterial& mat = material(w, mr->material(0));
+      // A part whose bounds span a few pixels (a shoe or an ear across the field) is not
+      // drawn: in a crowd that is a tenth of the shapes and changes a few dozen pixels.
+      // Glowing ones (lamps, indicators) are signals and always drawn.
+      const float depth = cull.depth(centre);
+      if (!mat.emissive && cull.pixels(radius, centre) < kMinRadiusPx) continue;
       int lod = 0;
       if (*shape == MeshShape::Sphere || *shape == MeshShape::Capsule ||
           *shape == MeshShape::Cylinder || *shape == MeshShape::Cone) {
-        float dist = std::max(0.01f, dot(centre - camPos, camFwd));
-        float px = radius / dist * pxPerUnit;
+        float px = cull.pixels(radius, centre);
         lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
       }
       Instance in;
@@ -319,11 +340,11 @@ struct Renderer::Impl {
       in.color = mat.color;
       in.params[0] = mat.emissive ? 1.0f : 0.0f;
       in.params[1] = mat.texture ? 1.0f : 0.0f;
-      in.params[2] = dot(centre - camPos, camFwd);
+      in.params[2] = depth;
       in.params[3] = 0;
       BatchKey key{static_cast<int>(*shape), lod, mat.texture};
       if (mat.color.a < 1) {
-        transparent.push_back({dot(centre - camPos, camFwd), key, in});
+        transparent.push_back({depth, key, in});
       } else {
         opaque[key].push_back(in);
       }
@@ -348,7 +369,7 @@ struct Renderer::Impl {
         if (!ps->isActiveAndEnabled()) continue;
         for (const Particle& p : ps->particles()) {
           Vec3 wp = ps->worldPosition(p);
-          if (!visible(wp, p.size)) continue;
+          if (!cull.visible(wp, p.size)) continue;
           Instance in{};
           in.m[0] = wp.x, in.m[1] = wp.y, in.m[2] = wp.z, in.m[3] = p.size;
           in.color = p.color;
@@ -415,7 +436,7 @@ struct Renderer::Impl {
                     run.size(), transparent[i].key.texture);
       i = j;
     }
-    drawTextMeshes(w);
+    drawTextMeshes(w, cull);
     if (!particles.empty()) {
       Vec3 r = cam.transform().right(), u = cam.transform().up();
       glUseProgram(particleProgram);
@@ -430,12 +451,22 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
   }
 
-  void drawTextMeshes(World& w) {
+  void drawTextMeshes(World& w, const ViewCull& cull) {
     auto* uis = w.system<UiSystem>();
     if (!uis || !fontOk) return;
     std::vector<float> v;
     for (TextMesh* tm : uis->textMeshes()) {
       if (tm->text.empty()) continue;
+      {
+        // Out of view, or lines under a few pixels tall (a number on a back across the
+        // field): an unreadable smudge costs as much as a legible one.
+        const Mat4& m = tm->transform().worldMatrix();
+        const float line = tm->characterSize * Vec3{m.m[4], m.m[5], m.m[6]}.length();
+        // The block may sit off its anchor by its whole size.
+        const float reach = line * static_cast<float>(tm->text.size() + 1);
+        if (!cull.visible(m.translation(), reach)) continue;
+        if (cull.pixels(line, m.translation()) < kMinTextLinePx) continue;
+      }
       Align al = tm->alignment == TextAlign::Left    ? Align::Left
                  : tm->alignment == TextAlign::Right ? Align::Right
                                                      : Align::Center;

@@ -4,6 +4,7 @@
 
 #include "gl_fixture.h"
 #include "physics/physics.h"
+#include "ui/text_mesh.h"
 #include "view/view.h"
 
 namespace ft::test {
@@ -94,6 +95,54 @@ TEST_F(Batches, ShadowMovesDownWhenTheSurfaceBelowGoesAway) {
   frame();
   EXPECT_LT(brightness(onScreen({-2.5f, 0, 1})), brightness(onScreen({-2.5f, 0, -0.5f})) - 30);
   EXPECT_GT(brightness(onScreen({0, 0, 0})), brightness(onFloor) + 30) << "shadow left behind";
+}
+
+TEST_F(Batches, PartsAFewPixelsAcrossAreLeftOutUnlessTheyGlow) {
+  // The camera is about 7 m from the origin: a 2 cm box there spans a pixel or two, a
+  // 10 cm one several. A glowing speck is kept: it may be a signal.
+  struct Case {
+    const char* material;
+    float size;
+    bool drawn;
+  };
+  const Case cases[] = {{"Red", 0.02f, false}, {"LightRed", 0.02f, true}, {"Red", 0.1f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.material << " " << c.size);
+    GameObject& o = shape("Speck", "box", c.material, {0, 0.5f, 0}, Vec3::one() * c.size);
+    frame();
+    const int floorOnly = 1;
+    EXPECT_EQ(renderer->stats().instances, floorOnly + (c.drawn ? 1 : 0));
+    rt->world().destroy(o);
+    frame();
+  }
+}
+
+TEST_F(Batches, TextTooSmallToReadOrOutOfViewIsLeftOut) {
+  struct Case {
+    const char* what;
+    float size;  // line height in metres
+    Vec3 at;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"legible", 0.5f, {0, 0.5f, 0}, true},
+      {"a pixel tall", 0.01f, {0, 0.5f, 0}, false},
+      {"behind the camera", 0.5f, {0, 4, -12}, false},
+  };
+  frame();
+  const int without = renderer->stats().drawCalls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = rt->world().createObject("Sign");
+    auto* t = o.addComponent<TextMesh>();
+    t->text = "456";
+    t->characterSize = c.size;
+    o.transform().setPosition(c.at);
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, without + (c.drawn ? 1 : 0));
+    rt->world().destroy(o);
+    frame();
+  }
 }
 
 }  // namespace

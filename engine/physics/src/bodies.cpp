@@ -117,6 +117,7 @@ Component* Body::partComponent(int index) const {
 Body& PhysicsSystem::Impl::newBody(BodyKind k, GameObject& o) {
   auto b = std::make_unique<Body>();
   b->id = nextId++;
+  structureChanged = true;
   b->kind = k;
   b->object = &o;
   b->transform = &o.transform();
@@ -155,7 +156,7 @@ void PhysicsSystem::Impl::detachPart(Collider& c) {
                          [&](const Part& p) { return p.collider == &c; });
   if (it != b->parts.end()) b->parts.erase(it);
   for (size_t i = 0; i < b->parts.size(); ++i) b->parts[i].collider->part = static_cast<int>(i);
-  b->shapeDirty = true;
+  reshape(*b);
   c.body = nullptr;
   c.part = -1;
 }
@@ -188,7 +189,7 @@ void PhysicsSystem::Impl::regroup() {
           // Riding on a body changes which pairs it makes: re-add it.
           c->body->rigidbody = owner;
           c->body->self = self;
-          c->body->shapeDirty = true;
+          reshape(*c->body);
         }
         continue;
       }
@@ -206,7 +207,7 @@ void PhysicsSystem::Impl::regroup() {
       rb->parts.push_back(Part{c, {}});
       c->body = rb;
       c->part = static_cast<int>(rb->parts.size() - 1);
-      rb->shapeDirty = true;
+      reshape(*rb);
     } else {
       if (c->body && c->body->kind == BodyKind::Static) continue;
       detachPart(*c);
@@ -521,7 +522,19 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   return true;
 }
 
+bool PhysicsSystem::Impl::syncNeeded() const {
+  if (structureChanged || regroupAll || !ungrouped.empty() ||
+      Transform::changeCount() != syncedChanges)
+    return true;
+  for (const CharacterController* cc : controllers)
+    if (cc->body && (cc->radius != cc->body->ccRadius || cc->height != cc->body->ccHeight))
+      return true;
+  return false;
+}
+
 size_t PhysicsSystem::Impl::sync(bool beforeStep) {
+  if (!syncNeeded()) return 0;
+  structureChanged = false;
   if (regroupAll || !ungrouped.empty()) regroup();
   size_t moved = 0;
   // The bounds go in once the broadphase mode is known: a crowd moved between steps (a
@@ -547,6 +560,7 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   chooseBroadphase(moved);
   for (btCollisionObject* co : aabbQueue) updateAabb(*co);
   aabbQueue.clear();
+  syncedChanges = Transform::changeCount();
   return moved;
 }
 

@@ -317,6 +317,16 @@ struct PhysicsSystem::Impl {
   // Structure, shapes and moved transforms into Bullet.
   // Returns how many bodies took a new pose from their transforms.
   size_t sync(bool beforeStep = false);
+  // A body's shape or settings must be built again at the next sync.
+  void reshape(physics_detail::Body& b) {
+    b.shapeDirty = true;
+    structureChanged = true;
+  }
+  // Whether a sync has anything to do: queries between steps (a ray per shadow caster,
+  // a character's sweeps) would otherwise each visit every body.
+  bool syncNeeded() const;
+  bool structureChanged = true;  // a body came, or must be rebuilt, since the last sync
+  uint64_t syncedChanges = 0;    // Transform::changeCount() at the end of the last sync
   bool syncPose(physics_detail::Body& b, bool beforeStep);
   void applyPending();
   void writeBack();

@@ -153,7 +153,8 @@ void Collider::OnDestroy() {
 }
 
 void Collider::changed() {
-  if (body) body->shapeDirty = true;
+  if (body)
+    if (auto* s = sysOf(*this)) s->colliderChanged(*this);
 }
 
 void Collider::setTrigger(bool t) {

@@ -78,7 +78,7 @@ void PhysicsSystem::Impl::removeRigidbody(Rigidbody& r) {
     if (t->kind == BodyKind::Trigger && t->rigidbody == &r) {
       t->rigidbody = nullptr;
       t->self = t->object;
-      t->shapeDirty = true;
+      reshape(*t);
     }
   killBody(*b);
   r.setBody(nullptr);
@@ -101,7 +101,7 @@ void PhysicsSystem::Impl::removeCollider(Collider& c) {
 }
 
 void PhysicsSystem::Impl::colliderChanged(Collider& c) {
-  if (c.body) c.body->shapeDirty = true;
+  if (c.body) reshape(*c.body);
 }
 
 void PhysicsSystem::Impl::addController(CharacterController& c) {
@@ -125,7 +125,7 @@ void PhysicsSystem::Impl::rigidbodyChanged(Rigidbody& r) {
   bool wasKinematic = b->rb->isKinematicObject();
   // The pair rules depend on it: a switch re-adds the body to the world.
   if (wasKinematic != r.isKinematic())
-    b->shapeDirty = true;
+    reshape(*b);
   else
     applyRigidSettings(*b);
 }
@@ -159,7 +159,7 @@ void PhysicsSystem::fixedStep(float dt) {
   if (dt != m.dt) {
     m.dt = dt;
     for (auto& b : m.bodies)
-      if (!b->dead && b->kind == BodyKind::Rigid) b->shapeDirty = true;  // drag depends on dt
+      if (!b->dead && b->kind == BodyKind::Rigid) m.reshape(*b);  // drag depends on dt
   }
   m.sync(true);
   m.refreshLists();
