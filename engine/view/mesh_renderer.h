@@ -14,6 +14,8 @@
 // - A figure is an object tree whose children carry MeshRenderers; an inactive object,
 //   or one with `visible` false or the component disabled, is not drawn.
 // - castShadow draws a soft blob shadow on the ground below the object.
+// - detail marks a small part (a shoe) the renderer may leave out once it spans only a
+//   few pixels; parts that shape a figure's outline (a head) are not details.
 #pragma once
 
 #include <optional>
@@ -35,6 +37,7 @@ class MeshRenderer : public Component {
   std::string shape = "box";
   std::vector<std::string> materials;
   bool castShadow = false;
+  bool detail = false;
   bool visible = true;
 
   // Puts `name` into slot `slot`; the other slots stay as they were. A slot outside

@@ -17,6 +17,7 @@ void registerViewTypes(TypeRegistry& r) {
       .field("shape", &MeshRenderer::shape)
       .field("materials", &MeshRenderer::materials)
       .field("castShadow", &MeshRenderer::castShadow)
+      .field("detail", &MeshRenderer::detail)
       .field("visible", &MeshRenderer::visible);
   r.add<Light>("Light")
       .field("color", &Light::color)

@@ -97,18 +97,19 @@ TEST_F(Batches, ShadowMovesDownWhenTheSurfaceBelowGoesAway) {
   EXPECT_GT(brightness(onScreen({0, 0, 0})), brightness(onFloor) + 30) << "shadow left behind";
 }
 
-TEST_F(Batches, PartsAFewPixelsAcrossAreLeftOutUnlessTheyGlow) {
+TEST_F(Batches, DetailsAFewPixelsAcrossAreLeftOut) {
   // The camera is about 7 m from the origin: a 2 cm box there spans a pixel or two, a
-  // 10 cm one several. A glowing speck is kept: it may be a signal.
+  // 10 cm one several. Only parts marked as details may go.
   struct Case {
-    const char* material;
+    bool detail;
     float size;
     bool drawn;
   };
-  const Case cases[] = {{"Red", 0.02f, false}, {"LightRed", 0.02f, true}, {"Red", 0.1f, true}};
+  const Case cases[] = {{true, 0.02f, false}, {false, 0.02f, true}, {true, 0.1f, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.material << " " << c.size);
-    GameObject& o = shape("Speck", "box", c.material, {0, 0.5f, 0}, Vec3::one() * c.size);
+    SCOPED_TRACE(testing::Message() << (c.detail ? "detail " : "part ") << c.size);
+    GameObject& o = shape("Speck", "box", "Red", {0, 0.5f, 0}, Vec3::one() * c.size);
+    o.getComponent<MeshRenderer>()->detail = c.detail;
     frame();
     const int floorOnly = 1;
     EXPECT_EQ(renderer->stats().instances, floorOnly + (c.drawn ? 1 : 0));

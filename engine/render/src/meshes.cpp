@@ -82,11 +82,19 @@ MeshData buildShape(int shapeIndex, Lod lod) {
   Builder b;
   switch (shape) {
     case MeshShape::Box: {
-      const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-      for (const Vec3& f : n) {
-        Vec3 u = std::fabs(f.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        Vec3 v = cross(f, u);
-        b.quad(f * 0.5f - u * 0.5f - v * 0.5f, u, v, f);
+      // Eight shared corners: the shader takes each face's normal from the surface itself
+      // (flat shading), so a box costs a third of the vertices of one with a normal per
+      // face corner. The corner normals only orient the triangles outward.
+      uint32_t v[8];
+      for (int i = 0; i < 8; ++i) {
+        Vec3 p{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+        v[i] = b.vertex(p, p.normalized(), 0, 0);
+      }
+      const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                               {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+      for (const auto& q : faces) {
+        b.tri(v[q[0]], v[q[1]], v[q[2]]);
+        b.tri(v[q[0]], v[q[2]], v[q[3]]);
       }
       break;
     }

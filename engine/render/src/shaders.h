@@ -42,6 +42,7 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec4 uFog;
 uniform sampler2D uTex;
+uniform int uFlat;  // boxes: the normal is the face's own, taken from the surface
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -49,8 +50,14 @@ in vec4 vColor;
 in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  vec3 n;
+  if (uFlat != 0) {
+    n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCamPos - vWorld) < 0.0) n = -n;  // only faces turned to the camera are drawn
+  } else {
+    n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+  }
   vec4 base = vColor;
   if (vParams.y > 0.5) {
     // Projected from world space along the dominant axis: scaled floors tile.
