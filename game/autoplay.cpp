@@ -1,11 +1,31 @@
 #include "autoplay.h"
 
+#include "core/world.h"
+#include "platform/platform.h"
+#include "platform/simulated_ad_network.h"
 #include "redlight/autoplay_redlight.h"
 
 namespace ft {
 
+namespace {
+
+// A full-screen ad of the simulated network waits for its close control; the autoplayer
+// presses it once the countdown is over, as a player would, so later ads can show.
+class AdCloser : public System {
+ public:
+  void update(float) override {
+    Platform* p = Platform::current();
+    SimulatedAdNetwork* ads = p ? p->simulatedAds() : nullptr;
+    if (!ads) return;
+    if (auto shown = ads->showing(); shown && shown->remaining <= 0) ads->closeAd();
+  }
+};
+
+}  // namespace
+
 void installAutoplay(World& w, std::function<void(const std::string&)> print) {
   installRedLightAutoplay(w, print);
+  if (!w.system<AdCloser>()) w.addSystem<AdCloser>();
 }
 
 }  // namespace ft

@@ -1,5 +1,6 @@
 // The built-in player of --autoplay: each mini-game's autoplayer, side by side. Each
-// acts only while its own round manager is alive and prints one line per outcome.
+// acts only while its own round manager is alive and prints one line per outcome. A
+// full-screen ad is closed once its countdown is over.
 #pragma once
 
 #include <functional>

@@ -19,7 +19,9 @@ World::World() : types_(&TypeRegistry::global()) {
 }
 
 World::~World() {
-  // Objects go first: their OnDestroy may still reach the systems.
+  // Objects go first: their OnDestroy may still reach the systems. The systems hear of
+  // it as of any scene going away.
+  for (auto& s : systems_) s->sceneUnloading();
   for (auto& o : objects_)
     if (!o->destroyed() && !o->transform().parent()) destroyNow(*o);
   for (auto& e : routines_)

@@ -45,7 +45,7 @@ class System {
   virtual void fixedStep(float /*dt*/) {}
   virtual void update(float /*dt*/) {}
   virtual void endFrame() {}
-  // Called before a scene's objects are destroyed.
+  // Called before a scene's objects are destroyed (also before the world's own).
   virtual void sceneUnloading() {}
 };
 

@@ -53,6 +53,12 @@ void Joystick::release() {
                UiActions{onReleaseTargets, onReleaseCalls});
 }
 
+void Joystick::drop() {
+  held_ = false;
+  axes_ = {0, 0};
+  if (UIRect* h = handle.get()) h->offset = {0, 0};
+}
+
 void Joystick::setAxes(Vec2 a) {
   if (std::isnan(a.x) || std::isnan(a.y)) a = {0, 0};
   float len = a.length();

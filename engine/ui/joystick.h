@@ -54,6 +54,9 @@ class Joystick : public Component {
   bool hold(Vec2 axes);
   // Ends a hold: axes to 0, release actions. Nothing when not held.
   void release();
+  // Ends a hold with nothing run (no release actions, no axis callbacks): the scene it
+  // belongs to is going away, and what those would act on with it.
+  void drop();
 
   using AxisCallback = std::function<void(Vec2)>;
   int subscribeAxis(AxisCallback cb);

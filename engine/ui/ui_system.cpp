@@ -301,6 +301,8 @@ void UiSystem::endFrame() {
 }
 
 void UiSystem::sceneUnloading() {
+  for (const Ref<Joystick>& r : joysticks_)
+    if (Joystick* j = r.get()) j->drop();
   grabbedStick_.reset();
   grabbedSlider_.reset();
   heldButton_.reset();

@@ -15,8 +15,8 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-Outcome run(const std::string& args) {
-  std::string cmd = std::string(FT_APP) + " --assets " + FT_TEST_DATA "/assets " + args + " 2>&1";
+Outcome run(const std::string& args, const std::string& assets = FT_TEST_DATA "/assets") {
+  std::string cmd = std::string(FT_APP) + " --assets " + assets + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
@@ -136,6 +136,24 @@ TEST(Cli, ADamagedStoreIsRefusedAndLeftAlone) {
   size_t n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
   EXPECT_EQ(std::string(buf, n), "this is not a database, but it is somebody's file");
+}
+
+// The game itself, played by --autoplay on the simulated ad network: the interstitial
+// after each won round shows, and it is closed after its countdown, so the next one
+// shows too (left open, every later one would fail as "already showing").
+TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
+  Outcome r =
+      run("--headless --autoplay --seconds 45 --trace --prefs " + prefsFile(), FT_SOURCE_ASSETS);
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto count = [&](const std::string& s) {
+    size_t n = 0;
+    for (size_t at = r.out.find(s); at != std::string::npos; at = r.out.find(s, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("autoplay: RedLight level 1 won"), 1u) << r.out;
+  EXPECT_EQ(count("autoplay: RedLight level 2 won"), 1u) << r.out;
+  EXPECT_EQ(count("Interstitial revenue paid"), 2u) << r.out;
+  EXPECT_EQ(count("AdAlreadyShowing"), 0u) << r.out;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct StickFixture : UiFixture {
   StickFixture() : stick(makeStick()), handle(makeHandle()) {
     sub = stick.subscribeAxis([this](Vec2 a) { axisCalls.push_back(a); });
   }
-  // The world outlives this part of the fixture and releases a held stick on teardown.
+  // The world outlives this part of the fixture and drops a held stick on teardown.
   ~StickFixture() { stick.unsubscribeAxis(sub); }
   // Centred 200x200 touch area, full deflection 50 reference px from the centre.
   Joystick& makeStick() {
@@ -143,6 +143,21 @@ TEST(UiJoystick, SwitchingOffAHeldStickReleasesItOnceAndZeroesItsAxes) {
     EXPECT_EQ(f.presses(), 2);
     expectAxes(f.stick.axes(), {0, 1});
   }
+}
+
+// A scene (or the world) going away with the stick held runs none of its release actions:
+// the objects they act on go away with it, some of them before the stick.
+TEST(UiJoystick, AHeldStickThatGoesAwayWithItsSceneRunsNoReleaseActions) {
+  std::vector<std::string> calls, logs;
+  auto f = std::make_unique<StickFixture>();
+  f->named(Kind::JoystickHold, "", {0.8f, 0});
+  ASSERT_TRUE(f->stick.isHeld());
+  for (GameObject* o : f->w.objects())
+    if (auto* j = o->getComponent<Journal>()) j->out = &calls;
+  f->w.logHub().addSink([&](std::string_view l) { logs.emplace_back(l); });
+  f.reset();
+  EXPECT_TRUE(calls.empty()) << calls.front();
+  for (const std::string& l : logs) EXPECT_EQ(l.find("release"), std::string::npos) << l;
 }
 
 TEST(UiJoystick, ScriptedHoldPressesOnceAndFollowsNewAxesUntilRelease) {
