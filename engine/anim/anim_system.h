@@ -14,14 +14,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "anim/animation.h"
+#include "anim/animator.h"
 #include "anim/src/pose_cache.h"
 #include "core/slot_list.h"
 #include "core/world.h"
 
 namespace ft {
 
-class Animation;
-class Animator;
 class TypeRegistry;
 
 class AnimSystem : public System {
@@ -46,8 +46,8 @@ class AnimSystem : public System {
   static void prefetchAhead(const std::vector<T*>& list, size_t i);
   static inline bool sampling_ = true;
   // Removal leaves a null slot so that enabling or disabling during the update is safe.
-  SlotList<Animation> animations_;
-  SlotList<Animator> animators_;
+  SlotList<Animation, &Animation::slot_> animations_;
+  SlotList<Animator, &Animator::slot_> animators_;
   PoseCache poses_;  // this update's samples, shared by the figures in step
 };
 

@@ -71,8 +71,9 @@ class Component {
  protected:
   // For engine services that list components of a kind: the component is now on a live
   // object (not a template), before its Awake, even while a scene's objects are still
-  // being made.
+  // being made; and it is going, whether or not it ever woke (then no OnDestroy comes).
   virtual void onAttached() {}
+  virtual void onDetached() {}
 
  private:
   friend class GameObject;

@@ -1,14 +1,14 @@
 // A system's list of the components it serves, which join and leave while the list is
 // walked (a component enabled or disabled by another one's update):
 //
-//   SlotList<Animation> list;
-//   list.add(a, a.slot_);          // OnEnable; a second add does nothing
-//   list.remove(a, a.slot_);       // OnDisable: leaves an empty place
+//   SlotList<Animation, &Animation::slot_> list;   // slot_: an int, -1 while out
+//   list.add(a);                   // OnEnable; a second add does nothing
+//   list.remove(a);                // OnDisable: leaves an empty place
 //   for (Animation* a : list.items()) if (a) ...   // may hold nulls while walked
 //   list.compact();                // between walks: drops the empty places
 //
-// Each member keeps its index in `slot` (-1 while out), so joining and leaving are
-// constant time; members stay in the order they joined.
+// Each member keeps its index in its slot field, so joining and leaving are constant
+// time; members stay in the order they joined.
 #pragma once
 
 #include <cstddef>
@@ -16,28 +16,27 @@
 
 namespace ft {
 
-template <class T>
+template <class T, int T::*Slot>
 class SlotList {
  public:
-  void add(T& c, int& slot) {
-    if (slot >= 0) return;
-    slot = static_cast<int>(items_.size());
+  void add(T& c) {
+    if (c.*Slot >= 0) return;
+    c.*Slot = static_cast<int>(items_.size());
     items_.push_back(&c);
   }
-  void remove(T& c, int& slot) {
+  void remove(T& c) {
+    const int slot = c.*Slot;
     if (slot < 0 || static_cast<size_t>(slot) >= items_.size() || items_[slot] != &c) return;
     items_[static_cast<size_t>(slot)] = nullptr;
-    slot = -1;
+    c.*Slot = -1;
     ++empty_;
   }
-  // Indices of members change here; `slotOf` gives each member's slot field.
-  template <class SlotOf>
-  void compact(SlotOf slotOf) {
+  void compact() {
     if (!empty_) return;
     size_t n = 0;
     for (T* c : items_)
       if (c) {
-        slotOf(*c) = static_cast<int>(n);
+        c->*Slot = static_cast<int>(n);
         items_[n++] = c;
       }
     items_.resize(n);

@@ -8,7 +8,7 @@
 namespace ft {
 
 void Transform::markDirty() {
-  ++changes_;
+  ++changes_;          // every pose write and re-parenting comes through here
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
   ++version_;
@@ -20,19 +20,16 @@ void Transform::markDirty() {
 // this keeps a pose write to the bone's own memory.
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
-  ++changes_;
   ++version_;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
   localRot_ = q.normalized();
-  ++changes_;
   ++version_;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
-  ++changes_;
   ++version_;
   markDirty();
 }
@@ -87,7 +84,6 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   ++hierarchyVersion_;
-  ++changes_;
   dirty_ = false;  // the subtree may hold clean matrices under the old parent
   markDirty();
   if (keepWorld) {

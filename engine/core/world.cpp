@@ -271,6 +271,8 @@ void World::destroyNow(GameObject& o) {
   ++Transform::hierarchyVersion_;
   // Children first, so a parent's OnDestroy still sees a consistent tree above it.
   while (!o.transform_->children_.empty()) destroyNow(o.transform_->children_.back()->gameObject());
+  // Gone before its batch woke: the batch must not wake it.
+  if (o.constructing_) std::erase(constructing_, &o);
   bool wasActive = o.activeInHierarchy_;
   o.activeInHierarchy_ = false;
   for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -281,6 +283,7 @@ void World::destroyNow(GameObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.awoken_ && !c.destroyed()) c.OnDestroy();
+    if (!c.destroyed()) c.onDetached();
   }
   for (auto& c : o.components_) c->life_.kill();
   o.life_.kill();
@@ -299,6 +302,7 @@ void World::flushDestroyed() {
     deliverDisable(c);
     if (c.routines_) stopRoutinesOf(c);
     if (c.awoken_) c.OnDestroy();
+    c.onDetached();
     c.life_.kill();
     needsCompact_ = true;
   }

@@ -75,7 +75,7 @@ Mat4 Camera::projectionMatrix(float aspect) const {
 void Camera::onAttached() {
   if (ViewSystem* vs = world().system<ViewSystem>()) vs->add(*this);
 }
-void Camera::OnDestroy() {
+void Camera::onDetached() {
   if (ViewSystem* vs = world().system<ViewSystem>()) vs->remove(*this);
 }
 

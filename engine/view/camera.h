@@ -36,11 +36,10 @@ class Camera : public Component {
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
 
-  void OnDestroy() override;
-
  protected:
   // Listed from creation on: an Awake may look for one whose object comes later.
   void onAttached() override;
+  void onDetached() override;
 
  private:
   friend class ViewSystem;

@@ -28,7 +28,7 @@ Light* Light::main() {
 void Light::onAttached() {
   if (ViewSystem* vs = world().system<ViewSystem>()) vs->add(*this);
 }
-void Light::OnDestroy() {
+void Light::onDetached() {
   if (ViewSystem* vs = world().system<ViewSystem>()) vs->remove(*this);
 }
 

@@ -4,9 +4,8 @@
 //   obj.transform().setEulerAngles({50, 30, 0});   // down and to the side
 //   sun->intensity = 1.1f;
 //
-// The renderer uses the first enabled Light on an active object (Light::main(): the
-// first one enabled, with the view system);
-// without one it lights the scene from above with a default sun.
+// The renderer uses the first enabled Light on an active object, in the order they were
+// made (Light::main()); without one it lights the scene from above with a default sun.
 #pragma once
 
 #include "core/component.h"
@@ -23,11 +22,10 @@ class Light : public Component {
   Vec3 direction() const;  // where the light travels: the object's forward
   static Light* main();
 
-  void OnDestroy() override;
-
  protected:
   // Listed from creation on: an Awake may look for one whose object comes later.
   void onAttached() override;
+  void onDetached() override;
 
  private:
   friend class ViewSystem;

@@ -7,35 +7,35 @@
 namespace ft {
 
 const std::vector<MeshRenderer*>& ViewSystem::renderers() {
-  renderers_.compact([](MeshRenderer& c) -> int& { return c.viewSlot_; });
+  renderers_.compact();
   return renderers_.items();
 }
 const std::vector<Camera*>& ViewSystem::cameras() {
-  cameras_.compact([](Camera& c) -> int& { return c.viewSlot_; });
+  cameras_.compact();
   return cameras_.items();
 }
 const std::vector<Light*>& ViewSystem::lights() {
-  lights_.compact([](Light& c) -> int& { return c.viewSlot_; });
+  lights_.compact();
   return lights_.items();
 }
 
 void ViewSystem::add(MeshRenderer& c) {
-  renderers_.add(c, c.viewSlot_);
+  renderers_.add(c);
 }
 void ViewSystem::remove(MeshRenderer& c) {
-  renderers_.remove(c, c.viewSlot_);
+  renderers_.remove(c);
 }
 void ViewSystem::add(Camera& c) {
-  cameras_.add(c, c.viewSlot_);
+  cameras_.add(c);
 }
 void ViewSystem::remove(Camera& c) {
-  cameras_.remove(c, c.viewSlot_);
+  cameras_.remove(c);
 }
 void ViewSystem::add(Light& c) {
-  lights_.add(c, c.viewSlot_);
+  lights_.add(c);
 }
 void ViewSystem::remove(Light& c) {
-  lights_.remove(c, c.viewSlot_);
+  lights_.remove(c);
 }
 
 void installView(World& world) {

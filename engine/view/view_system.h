@@ -14,12 +14,11 @@
 
 #include "core/slot_list.h"
 #include "core/world.h"
+#include "view/camera.h"
+#include "view/light.h"
+#include "view/mesh_renderer.h"
 
 namespace ft {
-
-class Camera;
-class Light;
-class MeshRenderer;
 
 class ViewSystem : public System {
  public:
@@ -37,9 +36,9 @@ class ViewSystem : public System {
   void remove(Light& c);
 
  private:
-  SlotList<MeshRenderer> renderers_;
-  SlotList<Camera> cameras_;
-  SlotList<Light> lights_;
+  SlotList<MeshRenderer, &MeshRenderer::viewSlot_> renderers_;
+  SlotList<Camera, &Camera::viewSlot_> cameras_;
+  SlotList<Light, &Light::viewSlot_> lights_;
 };
 
 void installView(World& world);

@@ -19,21 +19,21 @@ void AnimSystem::prefetchAhead(const std::vector<T*>& list, size_t i) {
 }
 
 void AnimSystem::add(Animation& a) {
-  animations_.add(a, a.slot_);
+  animations_.add(a);
 }
 void AnimSystem::remove(Animation& a) {
-  animations_.remove(a, a.slot_);
+  animations_.remove(a);
 }
 void AnimSystem::add(Animator& a) {
-  animators_.add(a, a.slot_);
+  animators_.add(a);
 }
 void AnimSystem::remove(Animator& a) {
-  animators_.remove(a, a.slot_);
+  animators_.remove(a);
 }
 
 void AnimSystem::compact() {
-  animations_.compact([](Animation& a) -> int& { return a.slot_; });
-  animators_.compact([](Animator& a) -> int& { return a.slot_; });
+  animations_.compact();
+  animators_.compact();
 }
 
 void AnimSystem::update(float dt) {

@@ -243,13 +243,6 @@ bool holdsOrigin(const btCollisionShape& s) {
 }  // namespace
 
 void PhysicsSystem::Impl::buildShape(Body& b) {
-  buildShapes(b);
-  b.chained =
-      std::any_of(b.parts.begin(), b.parts.end(), [](const Part& p) { return !p.chain.empty(); });
-  b.centredShape = holdsOrigin(*b.shapes.back());
-}
-
-void PhysicsSystem::Impl::buildShapes(Body& b) {
   Transform& t = b.object->transform();
   b.builtScale = t.lossyScale();
   b.shapes.clear();
@@ -421,6 +414,9 @@ void PhysicsSystem::Impl::build(Body& b) {
   buildShape(b);
   btCollisionShape* shape = b.shapes.back().get();
   btTransform pose = poseOf(b);
+  b.chained =
+      std::any_of(b.parts.begin(), b.parts.end(), [](const Part& p) { return !p.chain.empty(); });
+  b.centredShape = holdsOrigin(*shape);
   b.dynamic = b.isDynamic();
   listsDirty = true;
   if (b.kind == BodyKind::Rigid || b.kind == BodyKind::Character) {
@@ -534,7 +530,6 @@ bool PhysicsSystem::Impl::syncNeeded() const {
 
 size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   if (!syncNeeded()) return 0;
-  structureChanged = false;
   if (regroupAll || !ungrouped.empty()) regroup();
   size_t moved = 0;
   // The bounds go in once the broadphase mode is known: a crowd moved between steps (a
@@ -561,6 +556,7 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   for (btCollisionObject* co : aabbQueue) updateAabb(*co);
   aabbQueue.clear();
   syncedChanges = Transform::changeCount();
+  structureChanged = false;
   return moved;
 }
 

@@ -45,18 +45,19 @@ bool isKinematic(const btDbvtProxy* p) {
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // Only the deferred pass is replaced. With many bodies that are not kinematic (a pile
   // of dynamic ones), Bullet's pass is the right one, and keeps their pair order.
+  auto bulletsPass = [&] {
+    freshKinematic_.clear();  // Bullet's pass (or the immediate queries) found their pairs
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  };
+  if (!m_deferedcollide || m_paircache->hasDeferredRemoval()) return bulletsPass();
   movers_.clear();
   for (int s = 0; s < STAGECOUNT; ++s)
     for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1])
       if (!isKinematic(p)) movers_.push_back(p);
   // Kinematic proxies with new bounds query only the fixed tree, which holds no crowd:
   // those queries are cheap whatever their number.
-  if (!m_deferedcollide || m_paircache->hasDeferredRemoval() ||
-      movers_.size() * 8 > static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves)) {
-    freshKinematic_.clear();  // Bullet's pass (or the immediate queries) found their pairs
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    return;
-  }
+  if (movers_.size() * 8 > static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves))
+    return bulletsPass();
   collideAroundKinematic(dispatcher);
   freshKinematic_.clear();
 }

@@ -308,7 +308,6 @@ struct PhysicsSystem::Impl {
   void regroup();
   void build(physics_detail::Body& b);
   void buildShape(physics_detail::Body& b);
-  void buildShapes(physics_detail::Body& b);
   void applyRigidSettings(physics_detail::Body& b);
   void addToWorld(physics_detail::Body& b);
   void removeFromWorld(physics_detail::Body& b);

@@ -126,6 +126,23 @@ TEST(Camera, MainPrefersTheEnabledCameraTaggedMainCamera) {
     }
 }
 
+// A camera made with a scene and gone before the scene's objects woke never had an
+// OnDestroy; it must still leave the list.
+TEST(ViewSystem, ACameraGoneBeforeItWokeLeavesTheList) {
+  World w;
+  installView(w);
+  w.beginConstruction();
+  GameObject& o = w.createObject("Main");
+  o.setTag("MainCamera");
+  o.addComponent<Camera>();
+  EXPECT_EQ(w.system<ViewSystem>()->cameras().size(), 1u);
+  w.destroy(o);
+  w.step(0.02f);
+  w.endConstruction();
+  EXPECT_EQ(w.system<ViewSystem>()->cameras().size(), 0u);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 // What the renderer draws comes from the system's list: renderers enabled on active
 // objects, leaving it on every way out and coming back when enabled again.
 TEST(ViewSystem, ListsTheRenderersThatAreEnabledOnActiveObjects) {
