@@ -1,12 +1,14 @@
 #include "register.h"
 
 #include "ads/ads_manager.h"
+#include "cookie/register_cookie.h"
 #include "core/reflect.h"
+#include "glass/register_glass.h"
 #include "redlight/register_redlight.h"
-#include "round/round_manager.h"
 #include "shell/loading_fill.h"
 #include "shell/rate_us_share.h"
 #include "shell/sound_manager.h"
+#include "tugwar/register_tugwar.h"
 
 namespace ft {
 
@@ -14,9 +16,11 @@ void registerGameTypes(TypeRegistry& r) {
   registerLoadingFill(r);
   registerSoundManager(r);  // with its settings toggle
   registerRateUsShare(r);
-  registerRoundManagers(r);
   registerAds(r);
   registerRedLight(r);
+  registerGlass(r);
+  registerCookie(r);
+  registerTugWar(r);
 }
 
 }  // namespace ft

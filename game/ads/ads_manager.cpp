@@ -1,12 +1,8 @@
 #include "ads/ads_manager.h"
 
 #include "ads/mediation_ads_manager.h"
-#include "cookie/cookie_game_manager.h"
 #include "core/world.h"
-#include "glass/glass_game_manager.h"
-#include "redlight/game_manager.h"
 #include "shell/persistent_instance.h"
-#include "tugwar/tugwar_game_manager.h"
 
 namespace ft {
 
@@ -15,12 +11,6 @@ constexpr double kBannerDelaySeconds = 0.2;
 
 Mediation_ADS_Manager* adapter() {
   return Mediation_ADS_Manager::instance.get();
-}
-
-template <class M>
-void skipIfLive() {
-  // A manager whose scene was unloaded reads as empty here.
-  if (M* m = M::instance.get()) m->SKIP_LEVEL_BTN();
 }
 }  // namespace
 
@@ -55,11 +45,14 @@ void ADS_Manager::ShowRewardedVideo() {
   log("Show Reward");
 }
 
+void ADS_Manager::setLevelSkipTarget(Behaviour& owner, LevelSkipTarget& target) {
+  skipOwner_ = &owner;
+  skipTarget_ = &target;
+}
+
 void ADS_Manager::Add_Reward_Method_Call() {
-  skipIfLive<GameManager>();
-  skipIfLive<Cookie_Game_Manager>();
-  skipIfLive<Glass_GameManager>();
-  skipIfLive<TugWar_GameManager>();
+  // A target whose scene was unloaded reads as gone: the reward is dropped.
+  if (skipOwner_ && skipTarget_) skipTarget_->SKIP_LEVEL_BTN();
 }
 
 }  // namespace ft

@@ -17,6 +17,15 @@ namespace ft {
 
 class TypeRegistry;
 
+// What a paid-out rewarded video skips: the live round manager.
+class LevelSkipTarget {
+ public:
+  virtual void SKIP_LEVEL_BTN() = 0;
+
+ protected:
+  ~LevelSkipTarget() = default;
+};
+
 class ADS_Manager : public Behaviour {
  public:
   static inline Ref<ADS_Manager> instance;
@@ -30,8 +39,15 @@ class ADS_Manager : public Behaviour {
   // Skips the level of whichever round manager is live (none in the loading scene).
   void Add_Reward_Method_Call();
 
+  // The reward's target from now until `owner` goes (a later call replaces it). Kept
+  // class-wide, so a round started before the facade exists still gets its skip.
+  static void setLevelSkipTarget(Behaviour& owner, LevelSkipTarget& target);
+
  private:
   Routine Wait_Show_Banner();
+
+  static inline Ref<Behaviour> skipOwner_;
+  static inline LevelSkipTarget* skipTarget_ = nullptr;
 };
 
 void registerAds(TypeRegistry& r);

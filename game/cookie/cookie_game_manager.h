@@ -30,8 +30,8 @@ class Cookie_Game_Manager : public ClockedRoundManager {
 
  protected:
   void onKillAnimDone() override;
-
-  friend void registerRoundManagers(TypeRegistry& r);
 };
+
+void registerCookieGameManager(TypeRegistry& r);
 
 }  // namespace ft

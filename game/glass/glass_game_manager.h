@@ -28,8 +28,8 @@ class Glass_GameManager : public ClockedRoundManager {
  protected:
   void onGameOverBegin() override;
   void onFailDialogShown() override;
-
-  friend void registerRoundManagers(TypeRegistry& r);
 };
+
+void registerGlassGameManager(TypeRegistry& r);
 
 }  // namespace ft

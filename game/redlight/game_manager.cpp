@@ -3,6 +3,7 @@
 #include "audio/audio_source.h"
 #include "core/world.h"
 #include "fx/particle_system.h"
+#include "round/register_round.h"
 #include "shell/progress_keys.h"
 #include "ui/graphics.h"
 #include "ui/text_mesh.h"
@@ -216,6 +217,41 @@ void GameManager::onRoundEnd(bool won) {
   else
     stopLightCycle();
   if (dollSing && dollSing->isPlaying()) dollSing->stop();
+}
+
+// The doll round's own references are tested before use (fixtures without a doll
+// still run the shared lifecycle), so only the shared ones and the clock are required.
+void registerGameManager(TypeRegistry& r) {
+  using GM = GameManager;
+  auto b = registerRoundManager<GM>(r, "GameManager");
+  b.field("minutes", &GM::minutes)
+      .field("Head", &GM::Head)
+      .field("timeText", &GM::timeText, Need::Required)
+      .field("dollSing", &GM::dollSing, Need::Required)
+      .field("dollHeadOff", &GM::dollHeadOff)
+      .field("dollHeadOn", &GM::dollHeadOn)
+      .field("Gameover_sound", &GM::Gameover_sound, Need::Required)
+      .field("Bot", &GM::Bot)
+      .field("AI_Spawn_POS", &GM::AI_Spawn_POS)
+      .field("JoyStic_Obj", &GM::JoyStic_Obj)
+      .field("Tutorial_Obj", &GM::Tutorial_Obj)
+      .field("Timer_TXT", &GM::Timer_TXT)
+      .field("GreenLight_Obj", &GM::GreenLight_Obj)
+      .field("RedLight_Obj", &GM::RedLight_Obj)
+      .field("GreenLight_Obj_UI", &GM::GreenLight_Obj_UI)
+      .field("RedLight_Obj_UI", &GM::RedLight_Obj_UI)
+      .field("Eye_Lazer_Obj", &GM::Eye_Lazer_Obj)
+      .field("IS_Lazer", &GM::IS_Lazer)
+      .field("Rain_Obj", &GM::Rain_Obj)
+      .field("Snow_Obj", &GM::Snow_Obj)
+      .field("Cutter_Blade_Obj", &GM::Cutter_Blade_Obj)
+      .field("Muzzel_Effect_Obj", &GM::Muzzel_Effect_Obj)
+      .field("WalkTime", &GM::WalkTime)
+      .field("StopTime", &GM::StopTime)
+      .field("TEMP_SQ", &GM::TEMP_SQ)
+      .field("Remain_Kill_TXT", &GM::Remain_Kill_TXT)
+      .field("Total_Player", &GM::Total_Player);
+  b.op("Tap_ToStart", &GM::Tap_ToStart).op("Shoot_Enemy", &GM::Shoot_Enemy);
 }
 
 }  // namespace ft

@@ -49,6 +49,15 @@ class GameManager : public RoundManager {
   int TEMP_SQ = 0;
   Ref<Text> Remain_Kill_TXT;
   int Total_Player = 456;  // remaining players; 128 after a win
+  float minutes = 0;       // fallback round length when the level has no LevelTime entry
+  Ref<Transform> Head;
+  Ref<Text> timeText;  // required
+  Ref<AudioSource> dollSing;
+  Ref<AudioSource> dollHeadOff;
+  Ref<AudioSource> dollHeadOn;
+  Ref<GameObject> Bot;
+  Ref<TextMesh> Timer_TXT;  // optional in-world clock
+  bool IS_Lazer = false;
 
   GameManager() : RoundManager(kDollRoundRules) {}
   void Awake() override { instance = this; }
@@ -89,20 +98,10 @@ class GameManager : public RoundManager {
   float walkTime() const;
   float stopTime() const;
 
-  float minutes = 0;  // fallback round length when the level has no LevelTime entry
-  Ref<Transform> Head;
-  Ref<Text> timeText;  // required
-  Ref<AudioSource> dollSing;
-  Ref<AudioSource> dollHeadOff;
-  Ref<AudioSource> dollHeadOn;
-  Ref<GameObject> Bot;
-  Ref<TextMesh> Timer_TXT;  // optional in-world clock
-  bool IS_Lazer = false;
-
   RoutineId lightCycle_ = 0;
   std::vector<Ref<GameObject>> bots_;
-
-  friend void registerRoundManagers(TypeRegistry& r);
 };
+
+void registerGameManager(TypeRegistry& r);
 
 }  // namespace ft

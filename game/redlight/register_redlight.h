@@ -1,6 +1,5 @@
-// Schemas of the red-light run's behaviours (the runner, the finish line, the bots, the
-// cutter blade and the two look behaviours). The round manager GameManager registers
-// with the other round managers.
+// Schemas of the red-light run's behaviours: the round manager GameManager, the
+// runner, the finish line, the bots, the cutter blade and the two look behaviours.
 #pragma once
 
 namespace ft {

@@ -59,6 +59,7 @@ void RoundManager::Start() {
   if (f & kFlagKillPlayer) IS_Kill_Player = false;
   if (f & kFlagSkipLevel) IS_SkipLVL = false;
   onSceneStartBegin();
+  ADS_Manager::setLevelSkipTarget(*this, *this);
 
   timeValue = roundTimeFor(Prefs::getInt(rules_.levelKey));
   onClockSet();

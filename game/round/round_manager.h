@@ -22,6 +22,7 @@
 // fail / win sequences; the win sequence advances the level and applies the rate-us
 // rule. Restart_BT, WatchVideo_To_Skip_Lvl, SKIP_LEVEL_BTN and BT_QUIT_YES serve the
 // dialog buttons.
+// Each mini-game registers its class with registerRoundManager (register_round.h).
 // Rules: the ad facade is called only while its instance is alive. A stored level
 // outside LevelTime (also a negative one from a damaged store) gets the fallback time
 // and advances to level 0; counters never go negative or wrap past the int range.
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "core/component.h"
 #include "core/ref.h"
 #include "round/round_rules.h"
@@ -42,7 +44,7 @@ class Text;
 class TextMesh;
 class TypeRegistry;
 
-class RoundManager : public Behaviour {
+class RoundManager : public Behaviour, public LevelSkipTarget {
  public:
   // ---- fields shared by the round managers (each class registers the ones it has)
   bool IS_GAME_RUNNING = false;
@@ -59,7 +61,12 @@ class RoundManager : public Behaviour {
   Ref<AudioSource> Over_Dialog_sound;  // cookie, glass, tug of war
   Ref<AudioSource> Clock_sound;        // cookie, glass, tug of war
   Ref<AudioSource> ClockFAST_sound;    // cookie, glass, tug of war
+  float timeValue = 0;                 // seconds left on the clock
+  bool IS_FastClock = false;           // cookie, glass, tug of war
+  bool IS_Kill_Player = false;         // cookie, glass
+  bool IS_SkipLVL = false;
 
+  // Scene start; from here until it goes, this manager is the level-skip reward's target.
   void Start() final;
   void Update() final;
 
@@ -68,7 +75,7 @@ class RoundManager : public Behaviour {
   void LVL_Complete();
   void Restart_BT();
   void WatchVideo_To_Skip_Lvl();
-  void SKIP_LEVEL_BTN();
+  void SKIP_LEVEL_BTN() override;
   void BT_QUIT_YES();
 
   const RoundRules& rules() const { return rules_; }
@@ -106,11 +113,6 @@ class RoundManager : public Behaviour {
   // Writes the clock text to this class's clock labels.
   virtual void writeClock(const std::string& text) = 0;
 
-  float timeValue = 0;
-  bool IS_FastClock = false;    // cookie, glass, tug of war
-  bool IS_Kill_Player = false;  // cookie, glass
-  bool IS_SkipLVL = false;
-
  private:
   Routine WaitFor_Over();
   Routine WaitFor_LVL_Comp();
@@ -121,8 +123,6 @@ class RoundManager : public Behaviour {
   float roundTimeFor(int level) const;
 
   const RoundRules& rules_;
-
-  friend void registerRoundManagers(TypeRegistry& r);
 };
 
 // The cookie, glass and tug-of-war managers: a screen clock that turns red with the
@@ -141,7 +141,5 @@ class ClockedRoundManager : public RoundManager {
   using RoundManager::RoundManager;
   void writeClock(const std::string& text) override;
 };
-
-void registerRoundManagers(TypeRegistry& r);
 
 }  // namespace ft

@@ -2,6 +2,7 @@
 
 #include "anim/animation.h"
 #include "audio/audio_source.h"
+#include "round/register_round.h"
 
 namespace ft {
 
@@ -18,6 +19,17 @@ void TugWar_GameManager::onRoundEnd(bool won) {
   else
     IS_LOOSE = true;
   if (Blade_Swipe_Anim) Blade_Swipe_Anim->play();
+}
+
+void registerTugWarGameManager(TypeRegistry& r) {
+  using TG = TugWar_GameManager;
+  auto b = registerRoundManager<TG>(r, "TugWar_GameManager");
+  registerClockedRoundFields(b);
+  b.field("IS_LOOSE", &TG::IS_LOOSE)
+      .field("IS_WIN", &TG::IS_WIN)
+      .field("Envi_Timer_TXT", &TG::Envi_Timer_TXT)
+      .field("TugWar_Group_Sound", &TG::TugWar_Group_Sound)
+      .field("Blade_Swipe_Anim", &TG::Blade_Swipe_Anim);
 }
 
 }  // namespace ft

@@ -27,8 +27,8 @@ class TugWar_GameManager : public ClockedRoundManager {
  protected:
   void onSceneStartBegin() override;
   void onRoundEnd(bool won) override;
-
-  friend void registerRoundManagers(TypeRegistry& r);
 };
+
+void registerTugWarGameManager(TypeRegistry& r);
 
 }  // namespace ft

@@ -16,6 +16,7 @@
 #include "harness/runtime.h"
 #include "platform/fake_ad_network.h"
 #include "platform/platform.h"
+#include "register.h"
 #include "round/round_manager.h"
 
 namespace ft::ads_test {
@@ -26,8 +27,7 @@ inline constexpr char kBannerUnit[] = "unit-banner";
 inline constexpr char kSecretKey[] = "k3y-v4lue-never-logged";
 
 inline void registerTypes(TypeRegistry& r) {
-  registerAds(r);
-  registerRoundManagers(r);
+  registerGameTypes(r);
 }
 
 inline RuntimeOptions options() {

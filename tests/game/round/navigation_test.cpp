@@ -130,7 +130,7 @@ TEST(RoundNavigation, ButtonOperationsAreCallableByName) {
   const char* ops[] = {"GameOver",       "LVL_Complete", "Restart_BT", "WatchVideo_To_Skip_Lvl",
                        "SKIP_LEVEL_BTN", "BT_QUIT_YES"};
   TypeRegistry types;
-  registerRoundManagers(types);
+  registerGameTypes(types);
   for (const ManagerScene& m : kAllManagers) {
     const TypeInfo* t = types.find(m.type);
     ASSERT_NE(t, nullptr) << m.type;

@@ -28,7 +28,6 @@ namespace ft::test {
 inline void registerRoundTestTypes(TypeRegistry& r) {
   registerGameTypes(r);
   registerLoadingFill(r);
-  registerRoundManagers(r);
   registerAds(r);
 }
 
