@@ -31,7 +31,12 @@ AppOptions parseOptions(int argc, char** argv) {
       o.headless = true;
     else if (a == "--autoplay")
       o.autoplay = true;
-    else if (a == "--stats")
+    else if (a == "--autoplay-mistakes") {
+      o.autoplay = true;
+      o.autoplayMistakes = number<double>(a, value());
+      if (!(o.autoplayMistakes >= 0 && o.autoplayMistakes <= 1))
+        throw std::invalid_argument("--autoplay-mistakes needs a chance in 0..1");
+    } else if (a == "--stats")
       o.stats = true;
     else if (a == "--trace")
       o.trace = true;
@@ -79,6 +84,8 @@ Usage: fourtrials [options]
   (no options)         open the game window at the loading scene
   --headless           run the same scenes without a window, a GPU or a sound device
   --autoplay           a built-in player plays the rounds and prints each outcome
+  --autoplay-mistakes P  the built-in player makes a wrong move with chance P (0..1)
+                       where its game offers one, so losing paths are played too
   --scene NAME         start at scene NAME instead of the first scene of the build
   --frames N           stop after N frames
   --seconds S          stop after S seconds of game time (unscaled)

@@ -13,6 +13,7 @@ struct AppOptions {
   bool headless = false;
   bool help = false;
   bool autoplay = false;
+  double autoplayMistakes = 0;  // chance of a wrong move, 0..1
   bool stats = false;
   bool trace = false;
   std::string scene;  // empty: the first scene of the build list

@@ -36,7 +36,10 @@ std::unique_ptr<Runtime> startSession(const AppOptions& o, const std::string& as
   }
   for (auto& [k, v] : o.prefs) Prefs::setInt(k, v);
   if (o.autoplay)
-    installAutoplay(rt->world(), [](const std::string& line) { std::cout << line << std::endl; });
+    installAutoplay(rt->world(),
+                    {.print = [](const std::string& line) { std::cout << line << std::endl; },
+                     .mistakes = o.autoplayMistakes,
+                     .seed = o.seed});
   return rt;
 }
 

@@ -23,8 +23,8 @@ class AdCloser : public System {
 
 }  // namespace
 
-void installAutoplay(World& w, std::function<void(const std::string&)> print) {
-  installRedLightAutoplay(w, print);
+void installAutoplay(World& w, const AutoplayConfig& config) {
+  installRedLightAutoplay(w, config);
   if (!w.system<AdCloser>()) w.addSystem<AdCloser>();
 }
 

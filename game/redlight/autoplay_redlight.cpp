@@ -7,8 +7,6 @@
 #include "redlight/cutter_detection_check.h"
 #include "redlight/game_manager.h"
 #include "redlight/player_movement.h"
-#include "shell/progress_keys.h"
-#include "ui/button.h"
 #include "ui/joystick.h"
 
 namespace ft {
@@ -18,54 +16,45 @@ namespace {
 // Let go this long before a walk phase ends: the doll's stop comes on the frame the
 // walk wait is over, and the release must land before it.
 constexpr double kReleaseMargin = 0.25;
-// Seconds to read a dialog before pressing on.
-constexpr double kDialogPause = 1.3;
 // The blade's lane is this deep around the blade, and its edge this close is too close.
 constexpr float kLaneBefore = 2.6f, kLaneAfter = 1.2f, kSideClearance = 1.9f;
 constexpr float kRunSpeed = 7;
 
-Button* buttonCalling(GameObject* dialog, std::string_view op) {
-  if (!dialog) return nullptr;
-  for (Button* b : dialog->getComponentsInChildren<Button>())
-    for (const std::string& c : b->calls)
-      if (c.find(op) != std::string::npos) return b;
-  return nullptr;
-}
-
-class RedLightAutoplay : public System {
+class RedLightAutoplay : public RoundAutoplay {
  public:
-  explicit RedLightAutoplay(World& w) : world_(w) {}
-  AutoplayPrint print;
+  RedLightAutoplay(World& w, AutoplayConfig c) : RoundAutoplay(w, std::move(c), "RedLight") {}
 
-  void update(float /*dt*/) override {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
-    if (generation_ != world_.sceneGeneration()) beginScene();
-    const double now = world_.time().time;
-    Joystick* stick = Joystick::find("Joystick");
+ protected:
+  RoundManager* manager() override { return GameManager::instance.get(); }
+  const char* startOperation() const override { return "Tap_ToStart"; }
 
-    if (!gm->IS_GAME_RUNNING) {
-      if (stick && stick->isHeld()) stick->release();
-      if (!started_) {
-        if (GameObject* home = gm->HomeScreen_Pannel.get(); home && home->activeInHierarchy())
-          if (Button* b = buttonCalling(home, "Tap_ToStart")) b->press();
-        return;
-      }
-      if (!reported_) report(now);
-      dialogs(*gm, now);
-      return;
-    }
-    if (!started_) {
-      started_ = true;
-      startTime_ = now;
-      phaseStart_ = now;
+  void onSceneBegin(RoundManager& /*m*/) override {
+    begun_ = false;
+    lastRed_ = false;
+  }
+
+  void idle(RoundManager& /*m*/) override {
+    if (Joystick* stick = Joystick::find("Joystick"); stick && stick->isHeld()) stick->release();
+  }
+
+  void play(RoundManager& m) override {
+    auto& gm = static_cast<GameManager&>(m);
+    const double t = now();
+    if (!begun_) {
+      begun_ = true;
+      phaseStart_ = t;
     }
     if (GameManager::headTime != lastRed_) {
       lastRed_ = GameManager::headTime;
-      if (!lastRed_) phaseStart_ = now;
+      if (!lastRed_) phaseStart_ = t;
+      // A careless player keeps going into this red light.
+      else
+        careless_ = mistake();
     }
-    bool go = !GameManager::headTime && walkTimeLeft(*gm, now) > kReleaseMargin;
-    if (go && !bladeClear(*gm)) go = false;
+    bool go = !GameManager::headTime && walkTimeLeft(gm, t) > kReleaseMargin;
+    if (go && !bladeClear(gm)) go = false;
+    if (careless_ && GameManager::headTime) go = true;
+    Joystick* stick = Joystick::find("Joystick");
     if (!stick) return;
     if (go)
       stick->hold({0, 1});
@@ -74,26 +63,18 @@ class RedLightAutoplay : public System {
   }
 
  private:
-  void beginScene() {
-    generation_ = world_.sceneGeneration();
-    started_ = reported_ = pressed_ = false;
-    lastRed_ = false;
-    dialogSince_ = -1;
-    level_ = Prefs::getInt(keys::LEVEL_NUMBER);
-  }
-
-  double walkTimeLeft(const GameManager& gm, double now) const {
+  double walkTimeLeft(const GameManager& gm, double t) const {
     if (gm.WalkTime.empty()) return 0;
     const int step = gm.TEMP_SQ;
     if (step < 0 || static_cast<size_t>(step) >= gm.WalkTime.size()) return 0;
-    return gm.WalkTime[static_cast<size_t>(step)] - (now - phaseStart_);
+    return gm.WalkTime[static_cast<size_t>(step)] - (t - phaseStart_);
   }
 
   // Whether the runner may keep going with the blade where it is and where it heads.
   bool bladeClear(GameManager& gm) {
     GameObject* bladeRoot = gm.Cutter_Blade_Obj.get();
-    auto* cutter = world_.findObjectOfType<Cutter_Detection_Check>();
-    auto* player = world_.findObjectOfType<PlayerMovement>();
+    auto* cutter = world().findObjectOfType<Cutter_Detection_Check>();
+    auto* player = world().findObjectOfType<PlayerMovement>();
     if (!bladeRoot || !bladeRoot->activeInHierarchy() || !cutter || !player) return true;
     const Vec3 b = cutter->transform().position();
     const Vec3 p = player->transform().position();
@@ -107,56 +88,15 @@ class RedLightAutoplay : public System {
     return true;
   }
 
-  void report(double now) {
-    reported_ = true;
-    auto* player = world_.findObjectOfType<PlayerMovement>();
-    const bool won = player && player->is_Win;
-    char line[160];
-    std::snprintf(line, sizeof line, "autoplay: RedLight level %d %s after %.1f s", level_ + 1,
-                  won ? "won" : "lost", now - startTime_);
-    out(line);
-  }
-
-  void dialogs(GameManager& gm, double now) {
-    if (pressed_) return;
-    GameObject* shown = nullptr;
-    if (gm.LVL_Compl_Dialog && gm.LVL_Compl_Dialog->activeInHierarchy())
-      shown = gm.LVL_Compl_Dialog.get();
-    else if (gm.Lvl_Fail_Dialog && gm.Lvl_Fail_Dialog->activeInHierarchy())
-      shown = gm.Lvl_Fail_Dialog.get();
-    if (!shown) return;
-    if (dialogSince_ < 0) dialogSince_ = now;
-    if (now - dialogSince_ < kDialogPause) return;
-    if (gm.RateUs_Dialog && gm.RateUs_Dialog->activeInHierarchy())
-      gm.RateUs_Dialog->SetActive(false);
-    pressed_ = true;
-    if (Button* b = buttonCalling(shown, "Restart_BT"))
-      b->press();
-    else
-      gm.Restart_BT();
-  }
-
-  void out(const std::string& line) {
-    if (print)
-      print(line);
-    else
-      std::printf("%s\n", line.c_str());
-  }
-
-  World& world_;
-  int generation_ = -1;
-  bool started_ = false, reported_ = false, pressed_ = false, lastRed_ = false;
-  double startTime_ = 0, phaseStart_ = 0, dialogSince_ = -1;
+  bool begun_ = false, lastRed_ = false, careless_ = false;
+  double phaseStart_ = 0;
   float lastBladeX_ = 0;
-  int level_ = 0;
 };
 
 }  // namespace
 
-void installRedLightAutoplay(World& w, AutoplayPrint print) {
-  RedLightAutoplay* a = w.system<RedLightAutoplay>();
-  if (!a) a = &w.addSystem<RedLightAutoplay>(w);
-  if (print) a->print = std::move(print);
+void installRedLightAutoplay(World& w, AutoplayConfig config) {
+  installRoundAutoplay<RedLightAutoplay>(w, std::move(config));
 }
 
 }  // namespace ft

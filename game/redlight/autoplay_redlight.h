@@ -5,23 +5,18 @@
 // the next round (or the retry). Each outcome is printed as one line:
 //   "autoplay: RedLight level 3 won after 11.2 s"  /  "... lost after 7.9 s"
 //
-//   installRedLightAutoplay(world);                          // prints to stdout
-//   installRedLightAutoplay(world, [&](const std::string& l) { lines.push_back(l); });
+//   installRedLightAutoplay(world, {});                       // prints to stdout
+//   installRedLightAutoplay(world, {.print = [&](const std::string& l) { lines.push_back(l); }});
 //
 // It acts only while a GameManager is alive, so it can sit beside the other games'
 // autoplayers for a whole session.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "round/round_autoplay.h"
 
 namespace ft {
 
-class World;
-
-using AutoplayPrint = std::function<void(const std::string&)>;
-
-// Adds the autoplayer (once per world); a later call only replaces the printer.
-void installRedLightAutoplay(World& w, AutoplayPrint print = {});
+// Adds the autoplayer (once per world); a later call only reconfigures it.
+void installRedLightAutoplay(World& w, AutoplayConfig config);
 
 }  // namespace ft

@@ -58,6 +58,7 @@ void RoundManager::Start() {
   if (f & kFlagFastClock) IS_FastClock = false;
   if (f & kFlagKillPlayer) IS_Kill_Player = false;
   if (f & kFlagSkipLevel) IS_SkipLVL = false;
+  outcome_ = RoundOutcome::None;
   onSceneStartBegin();
   ADS_Manager::setLevelSkipTarget(*this, *this);
 
@@ -151,6 +152,7 @@ void RoundManager::LVL_Complete() {
 }
 
 void RoundManager::endRound(bool won) {
+  outcome_ = won ? RoundOutcome::Won : RoundOutcome::Lost;
   if (rules_.clockSound && ClockFAST_sound) ClockFAST_sound->stop();
   onRoundEnd(won);
 }

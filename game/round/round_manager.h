@@ -44,6 +44,9 @@ class Text;
 class TextMesh;
 class TypeRegistry;
 
+// How the round of this scene ended, if it has.
+enum class RoundOutcome { None, Won, Lost };
+
 class RoundManager : public Behaviour, public LevelSkipTarget {
  public:
   // ---- fields shared by the round managers (each class registers the ones it has)
@@ -79,6 +82,7 @@ class RoundManager : public Behaviour, public LevelSkipTarget {
   void BT_QUIT_YES();
 
   const RoundRules& rules() const { return rules_; }
+  RoundOutcome outcome() const { return outcome_; }
   // Seconds left on the clock.
   float timeLeft() const { return timeValue; }
 
@@ -123,6 +127,7 @@ class RoundManager : public Behaviour, public LevelSkipTarget {
   float roundTimeFor(int level) const;
 
   const RoundRules& rules_;
+  RoundOutcome outcome_ = RoundOutcome::None;
 };
 
 // The cookie, glass and tug-of-war managers: a screen clock that turns red with the

@@ -25,7 +25,8 @@ bool untilScene(RedLightRun& run, const std::string& name, double maxSeconds) {
 TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGame) {
   RedLightRun run(3);
   std::vector<std::string> outcomes;
-  installRedLightAutoplay(run.rt.world(), [&](const std::string& l) { outcomes.push_back(l); });
+  installRedLightAutoplay(run.rt.world(),
+                          {.print = [&](const std::string& l) { outcomes.push_back(l); }});
   run.rt.open("Loading");
   const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
   ASSERT_FALSE(list.empty());
@@ -41,6 +42,21 @@ TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNex
   const std::string next = list[1 % list.size()];
   ASSERT_TRUE(run.until([&] { return run.rt.world().sceneName() != "Loading"; }, 5));
   EXPECT_EQ(run.rt.world().sceneName(), next);
+}
+
+// An autoplayer that always makes its mistake walks into the first red light and is
+// shot; then it retries the same level from the fail dialog.
+TEST(RedLightEndToEnd, AutoplayWithMistakesLosesAndRetriesTheLevel) {
+  RedLightRun run(3);
+  std::vector<std::string> outcomes;
+  installRedLightAutoplay(
+      run.rt.world(),
+      {.print = [&](const std::string& l) { outcomes.push_back(l); }, .mistakes = 1});
+  run.open();
+  ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 60));
+  EXPECT_NE(outcomes[0].find("RedLight level 1 lost"), std::string::npos) << outcomes[0];
+  ASSERT_TRUE(untilScene(run, "Loading", 10));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
 }
 
 TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollows) {

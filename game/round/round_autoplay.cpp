@@ -1,0 +1,115 @@
+#include "round/round_autoplay.h"
+
+#include <cstdio>
+
+#include "core/prefs.h"
+#include "round/round_manager.h"
+#include "ui/button.h"
+
+namespace ft {
+
+namespace {
+// Seconds to read a dialog before pressing on (unscaled: a dialog may stop the clock).
+constexpr double kDialogPause = 1.3;
+
+bool shown(const Ref<GameObject>& o) {
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+Button* buttonCalling(GameObject* root, std::string_view op) {
+  if (!root) return nullptr;
+  for (Button* b : root->getComponentsInChildren<Button>())
+    for (const std::string& c : b->calls)
+      if (c.find(op) != std::string::npos) return b;
+  return nullptr;
+}
+
+RoundAutoplay::RoundAutoplay(World& w, AutoplayConfig config, std::string scene)
+    : world_(w), config_(std::move(config)), scene_(std::move(scene)), random_(config_.seed) {}
+
+void RoundAutoplay::configure(AutoplayConfig config) {
+  if (!config.print) config.print = std::move(config_.print);
+  config_ = std::move(config);
+  random_.reseed(config_.seed);
+}
+
+bool RoundAutoplay::mistake() {
+  return config_.mistakes > 0 && random_.value() < config_.mistakes;
+}
+
+const char* RoundAutoplay::levelKey(RoundManager& m) const {
+  return m.rules().levelKey;
+}
+
+void RoundAutoplay::update(float /*dt*/) {
+  RoundManager* m = manager();
+  if (!m) return;
+  if (generation_ != world_.sceneGeneration()) beginScene(*m);
+
+  if (m->IS_GAME_RUNNING) {
+    if (!started_) {
+      started_ = true;
+      startTime_ = now();
+    }
+    play(*m);
+    return;
+  }
+  idle(*m);
+  if (!started_) {
+    if (!startPressed_ && shown(m->HomeScreen_Pannel)) {
+      startPressed_ = true;
+      pressStart(*m);
+    }
+    return;
+  }
+  if (!reported_) report(*m);
+  pressOn(*m);
+}
+
+void RoundAutoplay::pressStart(RoundManager& m) {
+  if (Button* b = buttonCalling(m.HomeScreen_Pannel.get(), startOperation())) b->press();
+}
+
+void RoundAutoplay::beginScene(RoundManager& m) {
+  generation_ = world_.sceneGeneration();
+  startPressed_ = started_ = reported_ = pressed_ = false;
+  dialogSince_ = -1;
+  level_ = Prefs::getInt(levelKey(m));
+  onSceneBegin(m);
+}
+
+void RoundAutoplay::report(RoundManager& m) {
+  reported_ = true;
+  char line[160];
+  const long long shownLevel = level_ < 0 ? 1 : static_cast<long long>(level_) + 1;
+  std::snprintf(line, sizeof line, "autoplay: %s level %lld %s after %.1f s", scene_.c_str(),
+                shownLevel, m.outcome() == RoundOutcome::Won ? "won" : "lost", now() - startTime_);
+  out(line);
+}
+
+void RoundAutoplay::pressOn(RoundManager& m) {
+  if (pressed_) return;
+  GameObject* dialog = shown(m.LVL_Compl_Dialog)  ? m.LVL_Compl_Dialog.get()
+                       : shown(m.Lvl_Fail_Dialog) ? m.Lvl_Fail_Dialog.get()
+                                                  : nullptr;
+  if (!dialog) return;
+  const double t = world_.time().unscaledTime;
+  if (dialogSince_ < 0) dialogSince_ = t;
+  if (t - dialogSince_ < kDialogPause) return;
+  if (shown(m.RateUs_Dialog)) m.RateUs_Dialog->SetActive(false);
+  pressed_ = true;
+  if (Button* b = buttonCalling(dialog, "Restart_BT"))
+    b->press();
+  else
+    m.Restart_BT();
+}
+
+void RoundAutoplay::out(const std::string& line) {
+  if (config_.print)
+    config_.print(line);
+  else
+    std::printf("%s\n", line.c_str());
+}
+
+}  // namespace ft

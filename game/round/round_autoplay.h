@@ -1,0 +1,95 @@
+// RoundAutoplay: what every mini-game's autoplayer shares, written once. A subclass says
+// which round manager is its game's and plays the running round from what a player
+// can see; the base presses the start control on the home screen, notices the end of
+// the round, prints one line per outcome, and presses on from the dialog after a
+// short pause, as a player would.
+//
+//   class CookieAutoplay : public RoundAutoplay {
+//    public:
+//     CookieAutoplay(World& w, AutoplayConfig c) : RoundAutoplay(w, std::move(c), "Cookie") {}
+//    protected:
+//     RoundManager* manager() override { return Cookie_Game_Manager::instance.get(); }
+//     const char* startOperation() const override { return "BT_Select_Cookie"; }
+//     void play(RoundManager& m) override { /* tap a piece now and then */ }
+//   };
+//
+// Lines: "autoplay: Cookie level 3 won after 11.2 s" / "... lost after 7.9 s".
+// Rules: acts only while its manager is alive, so all autoplayers sit side by side for
+// a whole session. mistake() is true with the configured chance; its draws come from
+// the autoplayer's own random source, so a game's own draws stay as without it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/random.h"
+#include "core/world.h"
+
+namespace ft {
+
+class Button;
+class RoundManager;
+
+using AutoplayPrint = std::function<void(const std::string&)>;
+
+struct AutoplayConfig {
+  AutoplayPrint print;  // empty: stdout
+  double mistakes = 0;  // chance of a wrong move where the game offers one (0..1)
+  uint64_t seed = 1;    // of the mistake draws
+};
+
+// The first active button under `root` (itself or a child) bound to `op`.
+Button* buttonCalling(GameObject* root, std::string_view op);
+
+class RoundAutoplay : public System {
+ public:
+  RoundAutoplay(World& w, AutoplayConfig config, std::string scene);
+  void configure(AutoplayConfig config);
+  void update(float dt) final;
+
+ protected:
+  // This game's live round manager, or null.
+  virtual RoundManager* manager() = 0;
+  // The operation of the home screen's start control.
+  virtual const char* startOperation() const = 0;
+  // Presses the start control; by default the home screen's button bound to it.
+  virtual void pressStart(RoundManager& m);
+  // A new scene of this game was entered (reset per-round state here).
+  virtual void onSceneBegin(RoundManager& /*m*/) {}
+  // Each frame while the round runs.
+  virtual void play(RoundManager& m) = 0;
+  // Each frame while the round is not running (home screen, countdown, dialogs).
+  virtual void idle(RoundManager& /*m*/) {}
+  // The stored level key of this game, for the printed level.
+  virtual const char* levelKey(RoundManager& m) const;
+
+  bool mistake();
+  World& world() { return world_; }
+  double now() const { return world_.time().time; }
+
+ private:
+  void beginScene(RoundManager& m);
+  void report(RoundManager& m);
+  void pressOn(RoundManager& m);
+  void out(const std::string& line);
+
+  World& world_;
+  AutoplayConfig config_;
+  std::string scene_;
+  RandomSource random_;
+  int generation_ = -1;
+  bool startPressed_ = false, started_ = false, reported_ = false, pressed_ = false;
+  double startTime_ = 0, dialogSince_ = -1;
+  int level_ = 0;
+};
+
+// Adds an autoplayer of type A (once per world); a later call only reconfigures it.
+template <class A>
+void installRoundAutoplay(World& w, AutoplayConfig config) {
+  if (A* a = w.system<A>())
+    a->configure(std::move(config));
+  else
+    w.addSystem<A>(w, std::move(config));
+}
+
+}  // namespace ft
