@@ -52,7 +52,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
   if (o.trace || !watches.empty()) pollWatches();
 
   const double limitSeconds =
-      o.seconds ? *o.seconds : (o.frames || script.stopTime() ? 1e30 : 60.0);
+      o.seconds ? *o.seconds : (o.frames || script.stopTime() || o.autoplayRounds ? 1e30 : 60.0);
   uint64_t frames = 0;
   double totalMs = 0, worstMs = 0;
   using Clock = std::chrono::steady_clock;
@@ -72,6 +72,7 @@ int runHeadless(const AppOptions& o, const std::string& assets) {
     if (!watches.empty()) pollWatches();
   }
 
+  if (o.autoplay) printAutoplaySummary(w);
   if (o.stats) {
     std::printf("frames: %llu\nmean frame: %.4f ms\nworst frame: %.4f ms\npeak memory: %.1f MiB\n",
                 static_cast<unsigned long long>(frames),

@@ -36,6 +36,9 @@ AppOptions parseOptions(int argc, char** argv) {
       o.autoplayMistakes = number<double>(a, value());
       if (!(o.autoplayMistakes >= 0 && o.autoplayMistakes <= 1))
         throw std::invalid_argument("--autoplay-mistakes needs a chance in 0..1");
+    } else if (a == "--autoplay-rounds") {
+      o.autoplay = true;
+      o.autoplayRounds = number<uint64_t>(a, value());
     } else if (a == "--stats")
       o.stats = true;
     else if (a == "--trace")
@@ -86,6 +89,8 @@ Usage: fourtrials [options]
   --autoplay           a built-in player plays the rounds and prints each outcome
   --autoplay-mistakes P  the built-in player makes a wrong move with chance P (0..1)
                        where its game offers one, so losing paths are played too
+  --autoplay-rounds N  the run ends once the built-in player has played N rounds; a
+                       summary line of the rounds follows the last one
   --scene NAME         start at scene NAME instead of the first scene of the build
   --frames N           stop after N frames
   --seconds S          stop after S seconds of game time (unscaled)
@@ -104,8 +109,8 @@ Usage: fourtrials [options]
   --settings FILE      deployment settings that override the shipped ones
   --help               this text
 
-Headless runs stop when the game quits, a script says stop, or --frames/--seconds
-run out (60 s when nothing else limits them).
+Headless runs stop when the game quits, a script says stop, --autoplay-rounds are played, or
+--frames/--seconds run out (60 s when nothing else limits them).
 
 Script format, one action a line ('#' starts a comment):
   at SECONDS ACTION ...    at a moment of unscaled game time since the start

@@ -14,6 +14,7 @@ struct AppOptions {
   bool help = false;
   bool autoplay = false;
   double autoplayMistakes = 0;  // chance of a wrong move, 0..1
+  uint64_t autoplayRounds = 0;  // stop after this many rounds (0: no limit)
   bool stats = false;
   bool trace = false;
   std::string scene;  // empty: the first scene of the build list

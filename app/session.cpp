@@ -39,7 +39,8 @@ std::unique_ptr<Runtime> startSession(const AppOptions& o, const std::string& as
     installAutoplay(rt->world(),
                     {.print = [](const std::string& line) { std::cout << line << std::endl; },
                      .mistakes = o.autoplayMistakes,
-                     .seed = o.seed});
+                     .seed = o.seed,
+                     .rounds = o.autoplayRounds});
   return rt;
 }
 
@@ -83,6 +84,10 @@ bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
     return false;
   }
   return true;
+}
+
+void printAutoplaySummary(World& w) {
+  if (std::string s = autoplaySummary(w); !s.empty()) std::cout << s << std::endl;
 }
 
 double peakMemoryMiB() {

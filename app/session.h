@@ -29,5 +29,7 @@ bool openFirstScene(Runtime& rt, const AppOptions& o);
 bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
                           std::vector<Watch>& watches);
 double peakMemoryMiB();
+// The autoplayers' summary line, on stdout.
+void printAutoplaySummary(World& w);
 
 }  // namespace ft

@@ -1,5 +1,6 @@
 #include "round/round_autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/prefs.h"
@@ -32,6 +33,43 @@ void RoundAutoplay::configure(AutoplayConfig config) {
   if (!config.print) config.print = std::move(config_.print);
   config_ = std::move(config);
   random_.reseed(config_.seed);
+}
+
+void AutoplayTally::add(const std::string& scene, RoundOutcomeKind kind) {
+  auto it =
+      std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& e) { return e.first == scene; });
+  if (it == scenes_.end()) it = scenes_.insert(scenes_.end(), {scene, Count{}});
+  Count& c = it->second;
+  (kind == RoundOutcomeKind::Won ? c.won : kind == RoundOutcomeKind::Lost ? c.lost : c.skipped)++;
+  ++rounds_;
+}
+
+std::string AutoplayTally::summary() const {
+  Count all;
+  std::string parts;
+  for (const auto& [scene, c] : scenes_) {
+    all.won += c.won;
+    all.lost += c.lost;
+    all.skipped += c.skipped;
+    char b[160];
+    std::snprintf(b, sizeof b, "; %s %d (%d won, %d lost, %d skipped)", scene.c_str(),
+                  c.won + c.lost + c.skipped, c.won, c.lost, c.skipped);
+    parts += b;
+  }
+  char head[160];
+  std::snprintf(head, sizeof head, "autoplay summary: %d rounds, %d won, %d lost, %d skipped",
+                rounds_, all.won, all.lost, all.skipped);
+  return head + parts;
+}
+
+std::string autoplaySummary(World& w) {
+  AutoplayTally* t = w.system<AutoplayTally>();
+  return t ? t->summary() : std::string();
+}
+
+AutoplayTally& RoundAutoplay::tally() {
+  if (AutoplayTally* t = world_.system<AutoplayTally>()) return *t;
+  return world_.addSystem<AutoplayTally>();
 }
 
 bool RoundAutoplay::mistake() {
@@ -86,6 +124,9 @@ void RoundAutoplay::report(RoundManager& m) {
   std::snprintf(line, sizeof line, "autoplay: %s level %lld %s after %.1f s", scene_.c_str(),
                 shownLevel, m.outcome() == RoundOutcome::Won ? "won" : "lost", now() - startTime_);
   out(line);
+  AutoplayTally& t = tally();
+  t.add(scene_, m.outcome() == RoundOutcome::Won ? RoundOutcomeKind::Won : RoundOutcomeKind::Lost);
+  if (config_.rounds > 0 && static_cast<uint64_t>(t.rounds()) >= config_.rounds) world_.quit();
 }
 
 void RoundAutoplay::pressOn(RoundManager& m) {

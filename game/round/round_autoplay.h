@@ -21,6 +21,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/random.h"
 #include "core/world.h"
@@ -30,12 +32,33 @@ namespace ft {
 class Button;
 class RoundManager;
 
+enum class RoundOutcomeKind { Won, Lost, Skipped };
+
 using AutoplayPrint = std::function<void(const std::string&)>;
 
 struct AutoplayConfig {
   AutoplayPrint print;  // empty: stdout
   double mistakes = 0;  // chance of a wrong move where the game offers one (0..1)
   uint64_t seed = 1;    // of the mistake draws
+  uint64_t rounds = 0;  // the run quits once this many rounds ended (0: no limit)
+};
+
+// The rounds every autoplayer of a world has seen end, per scene.
+class AutoplayTally : public System {
+ public:
+  struct Count {
+    int won = 0, lost = 0, skipped = 0;
+  };
+  void add(const std::string& scene, RoundOutcomeKind kind);
+  int rounds() const { return rounds_; }
+  const std::vector<std::pair<std::string, Count>>& perScene() const { return scenes_; }
+  // "autoplay summary: 9 rounds, 7 won, 2 lost, 0 skipped; RedLight 5 (4 won, 1 lost, 0
+  // skipped); ..."
+  std::string summary() const;
+
+ private:
+  std::vector<std::pair<std::string, Count>> scenes_;
+  int rounds_ = 0;
 };
 
 // The first active button under `root` (itself or a child) bound to `op`.
@@ -72,6 +95,7 @@ class RoundAutoplay : public System {
   void report(RoundManager& m);
   void pressOn(RoundManager& m);
   void out(const std::string& line);
+  AutoplayTally& tally();
 
   World& world_;
   AutoplayConfig config_;
@@ -82,6 +106,9 @@ class RoundAutoplay : public System {
   double startTime_ = 0, dialogSince_ = -1;
   int level_ = 0;
 };
+
+// The summary of the autoplayers' rounds so far ("" when no autoplayer ran).
+std::string autoplaySummary(World& w);
 
 // Adds an autoplayer of type A (once per world); a later call only reconfigures it.
 template <class A>

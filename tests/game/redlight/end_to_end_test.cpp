@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "redlight/autoplay_redlight.h"
@@ -57,6 +58,30 @@ TEST(RedLightEndToEnd, AutoplayWithMistakesLosesAndRetriesTheLevel) {
   EXPECT_NE(outcomes[0].find("RedLight level 1 lost"), std::string::npos) << outcomes[0];
   ASSERT_TRUE(untilScene(run, "Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
+}
+
+// A round limit ends the run once that many rounds are over, and the summary counts
+// them per scene.
+TEST(RedLightEndToEnd, AutoplayRoundLimitQuitsTheRunAndSumsItUp) {
+  RedLightRun run(3);
+  std::vector<std::string> outcomes;
+  installRedLightAutoplay(run.rt.world(),
+                          {.print = [&](const std::string& l) { outcomes.push_back(l); },
+                           .mistakes = 0.5,
+                           .seed = 7,
+                           .rounds = 3});
+  run.open();
+  ASSERT_TRUE(run.until([&] { return run.rt.world().quitRequested(); }, 120));
+  ASSERT_EQ(outcomes.size(), 3u);
+  int won = 0;
+  for (const std::string& l : outcomes) won += l.find(" won after ") != std::string::npos;
+  const std::string summary = autoplaySummary(run.rt.world());
+  char expect[200];
+  std::snprintf(expect, sizeof expect,
+                "autoplay summary: 3 rounds, %d won, %d lost, 0 skipped; RedLight 3 (%d won, %d "
+                "lost, 0 skipped)",
+                won, 3 - won, won, 3 - won);
+  EXPECT_EQ(summary, expect);
 }
 
 TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollows) {
