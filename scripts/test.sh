@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds from scratch and runs every test suite:
-# the dev build, the same suite under ASan+UBSan, and the scene loader fuzzer.
+# the dev build, the same suite under ASan+UBSan, a short autoplay soak under the
+# sanitizers, and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ echo "== sanitizer build (ASan + UBSan)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+echo "== short soak under the sanitizers (every mini-game won and lost)"
+JOBS="$jobs" bash scripts/soak.sh 40 --require-all
 
 if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then
   echo "== scene loader fuzzing (30 s)"

@@ -3,7 +3,7 @@
 // stick forward and lets go shortly before the walk phase ends; it waits for the
 // cutter blade to pass before crossing its lane; on a dialog it presses the button for
 // the next round (or the retry). Each outcome is printed as one line:
-//   "autoplay: RedLight level 3 won after 11.2 s"  /  "... lost after 7.9 s"
+//   "autoplay: RedLight level 3 won after 11.2 s of 45 s"  /  "... lost after 7.9 s of 45 s"
 //
 //   installRedLightAutoplay(world, {});                       // prints to stdout
 //   installRedLightAutoplay(world, {.print = [&](const std::string& l) { lines.push_back(l); }});

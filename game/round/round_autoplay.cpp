@@ -89,6 +89,7 @@ void RoundAutoplay::update(float /*dt*/) {
     if (!started_) {
       started_ = true;
       startTime_ = now();
+      clock_ = m->timeLeft();
     }
     play(*m);
     return;
@@ -121,8 +122,9 @@ void RoundAutoplay::report(RoundManager& m) {
   reported_ = true;
   char line[160];
   const long long shownLevel = level_ < 0 ? 1 : static_cast<long long>(level_) + 1;
-  std::snprintf(line, sizeof line, "autoplay: %s level %lld %s after %.1f s", scene_.c_str(),
-                shownLevel, m.outcome() == RoundOutcome::Won ? "won" : "lost", now() - startTime_);
+  std::snprintf(line, sizeof line, "autoplay: %s level %lld %s after %.1f s of %.0f s",
+                scene_.c_str(), shownLevel, m.outcome() == RoundOutcome::Won ? "won" : "lost",
+                now() - startTime_, static_cast<double>(clock_));
   out(line);
   AutoplayTally& t = tally();
   t.add(scene_, m.outcome() == RoundOutcome::Won ? RoundOutcomeKind::Won : RoundOutcomeKind::Lost);

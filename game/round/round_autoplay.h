@@ -13,7 +13,8 @@
 //     void play(RoundManager& m) override { /* tap a piece now and then */ }
 //   };
 //
-// Lines: "autoplay: Cookie level 3 won after 11.2 s" / "... lost after 7.9 s".
+// Lines: "autoplay: Cookie level 3 won after 11.2 s of 40 s" / "... lost after 7.9 s of 40 s"
+// (the round's length, then the clock it started with).
 // Rules: acts only while its manager is alive, so all autoplayers sit side by side for
 // a whole session. mistake() is true with the configured chance; its draws come from
 // the autoplayer's own random source, so a game's own draws stay as without it.
@@ -104,6 +105,7 @@ class RoundAutoplay : public System {
   int generation_ = -1;
   bool startPressed_ = false, started_ = false, reported_ = false, pressed_ = false;
   double startTime_ = 0, dialogSince_ = -1;
+  float clock_ = 0;  // seconds on the clock when the round started
   int level_ = 0;
 };
 
