@@ -7,6 +7,10 @@
 //   for (Animation* a : list.items()) if (a) ...   // may hold nulls while walked
 //   list.compact();                // between walks: drops the empty places
 //
+// The owner compacts at least once a frame when no walk runs (a system's endFrame), so
+// a list nobody reads (a renderer list in a headless run) does not grow with every
+// member that ever left.
+//
 // Each member keeps its index in its slot field, so joining and leaving are constant
 // time; members stay in the order they joined.
 #pragma once
@@ -44,6 +48,8 @@ class SlotList {
   }
   const std::vector<T*>& items() const { return items_; }
   size_t size() const { return items_.size() - empty_; }
+  // Members and empty places together: what the list holds until its next compact().
+  size_t places() const { return items_.size(); }
 
  private:
   std::vector<T*> items_;

@@ -19,6 +19,12 @@ const std::vector<Light*>& ViewSystem::lights() {
   return lights_.items();
 }
 
+void ViewSystem::endFrame() {
+  renderers_.compact();
+  cameras_.compact();
+  lights_.compact();
+}
+
 void ViewSystem::add(MeshRenderer& c) {
   renderers_.add(c);
 }

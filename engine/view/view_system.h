@@ -35,6 +35,11 @@ class ViewSystem : public System {
   void add(Light& c);
   void remove(Light& c);
 
+  // Drops the lists' empty places, whether or not anything read them this frame.
+  void endFrame() override;
+  // Places the renderer list holds, empty ones included (for tests of its growth).
+  size_t rendererPlaces() const { return renderers_.places(); }
+
  private:
   SlotList<MeshRenderer, &MeshRenderer::viewSlot_> renderers_;
   SlotList<Camera, &Camera::viewSlot_> cameras_;

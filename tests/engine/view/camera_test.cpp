@@ -181,5 +181,27 @@ TEST(ViewSystem, ListsTheRenderersThatAreEnabledOnActiveObjects) {
   EXPECT_EQ(w.system<ViewSystem>()->renderers().size(), 0u);
 }
 
+// Renderers come and go with every scene; a list that nothing reads (a headless run has
+// no renderer) still gives their places back at the end of each frame.
+TEST(ViewSystem, TheRendererListStaysFlatWhenNothingReadsIt) {
+  World w;
+  installView(w);
+  size_t after10 = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 50; ++i) {
+      GameObject& o = w.createObject("Piece");
+      o.addComponent<MeshRenderer>();
+      made.push_back(&o);
+    }
+    w.step(0.02f);
+    for (GameObject* o : made) w.destroy(*o);
+    w.step(0.02f);
+    if (round == 10) after10 = w.system<ViewSystem>()->rendererPlaces();
+  }
+  EXPECT_LE(w.system<ViewSystem>()->rendererPlaces(), after10);
+  EXPECT_EQ(w.system<ViewSystem>()->rendererPlaces(), 0u);
+}
+
 }  // namespace
 }  // namespace ft
