@@ -13,6 +13,9 @@
 #ifndef FT_SOURCE_ASSETS
 #define FT_SOURCE_ASSETS ""
 #endif
+#ifndef FT_VERSION
+#define FT_VERSION "unknown"
+#endif
 
 int main(int argc, char** argv) {
   ft::AppOptions o;
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(ft::helpText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("fourtrials %s\n", FT_VERSION);
     return 0;
   }
   std::filesystem::path assets = ft::resolveAssetsRoot(argv[0], o.assets, FT_SOURCE_ASSETS);

@@ -27,6 +27,8 @@ AppOptions parseOptions(int argc, char** argv) {
     };
     if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--headless")
       o.headless = true;
     else if (a == "--autoplay")
@@ -107,6 +109,7 @@ Usage: fourtrials [options]
   --assets DIR         the assets folder (default: found beside the executable;
                        also $FOURTRIALS_ASSETS)
   --settings FILE      deployment settings that override the shipped ones
+  --version            the game's version
   --help               this text
 
 Headless runs stop when the game quits, a script says stop, --autoplay-rounds are played, or

@@ -12,6 +12,7 @@ namespace ft {
 struct AppOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool autoplay = false;
   double autoplayMistakes = 0;  // chance of a wrong move, 0..1
   uint64_t autoplayRounds = 0;  // stop after this many rounds (0: no limit)

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only the game: no tests, no benchmarks. JOBS=N limits the build jobs.
+cmake --preset release -DFT_BUILD_TESTS=OFF -DFT_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset release -j "${JOBS:-$(nproc)}" --target fourtrials
 exec ./build/release/app/fourtrials "$@"

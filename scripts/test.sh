@@ -13,6 +13,17 @@ cmake --preset dev -DFT_BUILD_BENCH=ON >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
+echo "== installed game finds its assets"
+inst=$(mktemp -d)
+cmake --install build/dev --prefix "$inst" >/dev/null
+for f in bin/fourtrials share/applications/fourtrials.desktop \
+         share/icons/hicolor/128x128/apps/fourtrials.png share/fourtrials/assets/scenes/build.json; do
+  [ -e "$inst/$f" ] || { echo "cmake --install left out $f" >&2; exit 1; }
+done
+(cd / && env -u FOURTRIALS_ASSETS "$inst/bin/fourtrials" --headless --frames 30 \
+  --prefs "$inst/p.sqlite" >/dev/null)
+rm -rf "$inst"
+
 echo "== sanitizer build (ASan + UBSan)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -38,8 +38,17 @@ TEST(Cli, HelpDocumentsTheScriptFormat) {
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }
 
+TEST(Cli, VersionNamesTheGameAndItsVersion) {
+  Outcome r = run("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("fourtrials [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << r.out;
+}
+
 TEST(Cli, BadOptionsAreRefused) {
-  for (const char* a : {"--frames x", "--bogus", "--pref NOEQUALS", "--pref K=99999999999"}) {
+  for (const char* a : {"--frames x", "--bogus", "--pref NOEQUALS", "--pref K=99999999999",
+                        "--autoplay-mistakes 1.5", "--autoplay-mistakes -0.1",
+                        "--autoplay-mistakes nan", "--autoplay-rounds -1"}) {
     Outcome r = run(std::string("--headless ") + a);
     EXPECT_EQ(r.status, 2) << a << "\n" << r.out;
   }
