@@ -1,0 +1,148 @@
+// The shipped tug-of-war scene end to end: the loading screen opens it at its entry, the
+// autoplayer wins and the level and the turn order advance; a player who never taps
+// loses and the fail dialog follows; the keys reach every control a round needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/loading_fill.h"
+#include "tugwar/autoplay_tugwar.h"
+#include "tugwar_fixture.h"
+#include "ui/button.h"
+#include "ui/ui_system.h"
+
+namespace ft::test {
+
+namespace {
+
+struct ShippedRun {
+  Runtime rt{TugRun::options(3)};
+  std::vector<std::string> outcomes;
+
+  TugWar_GameManager* gm() { return TugWar_GameManager::instance.get(); }
+  bool untilScene(const std::string& name, double maxSeconds) {
+    return rt.until([&] { return rt.world().sceneName() == name; }, maxSeconds);
+  }
+  void autoplay(double mistakes = 0) {
+    installTugWarAutoplay(
+        rt.world(),
+        {.print = [&](const std::string& l) { outcomes.push_back(l); }, .mistakes = mistakes});
+  }
+  bool pressDefault() { return rt.world().system<UiSystem>()->pressDefaultButton(); }
+  bool shown(const std::string& name) { return rt.object(name)->activeInHierarchy(); }
+  Slider& meter() { return *rt.get<Slider>("Tap_To_Move"); }
+  std::vector<TugWarPeople*> team(const char* tag) {
+    std::vector<TugWarPeople*> out;
+    for (GameObject* o : rt.world().objects())
+      if (auto* p = o->getComponent<TugWarPeople>(); p && o->compareTag(tag)) out.push_back(p);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(TugWarEndToEnd, FromTheLoadingSceneAutoplayWinsAndTheNextVisitOpensTheNextScene) {
+  ShippedRun run;
+  run.autoplay();
+  run.rt.open("Loading");
+  const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
+  const auto entry = std::find(list.begin(), list.end(), "TugWar");
+  ASSERT_NE(entry, list.end());
+  const int index = static_cast<int>(entry - list.begin());
+  run.rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
+  ASSERT_TRUE(run.untilScene("TugWar", 5));
+  ASSERT_TRUE(run.rt.until([&] { return !run.outcomes.empty(); }, 60));
+  EXPECT_NE(run.outcomes[0].find("TugWar level 1 won"), std::string::npos) << run.outcomes[0];
+  // A red member went first; the blade swept and the crowd went quiet.
+  EXPECT_TRUE(run.gm()->IS_WIN);
+  const auto bots = run.team("Bot");
+  EXPECT_TRUE(std::any_of(bots.begin(), bots.end(), [](TugWarPeople* p) { return !p->inPlay(); }));
+  EXPECT_TRUE(run.rt.get<Animation>("BladePivot")->isPlaying("Blade|swipe"));
+  EXPECT_FALSE(run.rt.get<AudioSource>("CrowdSound")->isPlaying());
+  ASSERT_TRUE(run.untilScene("Loading", 10));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::TOW_LEVEL_NUMBER), 1);
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), index + 1);
+  // The next entry, or the first after the last.
+  const std::string next = list[static_cast<size_t>(index + 1) % list.size()];
+  ASSERT_TRUE(run.rt.until([&] { return run.rt.world().sceneName() != "Loading"; }, 5));
+  EXPECT_EQ(run.rt.world().sceneName(), next);
+  if (static_cast<size_t>(index + 1) == list.size()) {
+    EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), 0);
+  }
+}
+
+TEST(TugWarEndToEnd, NotTappingLosesToTheGapAndTheFailDialogFollows) {
+  ShippedRun run;
+  run.rt.open("TugWar");
+  run.rt.frame();
+  run.rt.press("StartButton");
+  run.rt.frame();
+  ASSERT_TRUE(run.gm()->IS_GAME_RUNNING);
+  ASSERT_TRUE(run.rt.until([&] { return !run.gm()->IS_GAME_RUNNING; }, 60));
+  const double lost = run.rt.world().time().time;
+  EXPECT_EQ(run.gm()->outcome(), RoundOutcome::Lost);
+  EXPECT_GT(run.gm()->timeLeft(), 0) << "pulled in before the clock ran out";
+  const auto players = run.team("Player");
+  EXPECT_TRUE(
+      std::any_of(players.begin(), players.end(), [](TugWarPeople* p) { return !p->inPlay(); }));
+  EXPECT_TRUE(run.rt.get<Animation>("BladePivot")->isPlaying("Blade|swipe"));
+  ASSERT_TRUE(run.rt.until([&] { return run.shown("FailDialog"); }, 4));
+  EXPECT_NEAR(run.rt.world().time().time - lost, 3.0, 0.05);
+  EXPECT_FALSE(run.shown("GameplayPanel"));
+  // The rest of the green team is dragged into the gap, the red team stands still.
+  EXPECT_TRUE(run.rt.until(
+      [&] {
+        return std::none_of(players.begin(), players.end(),
+                            [](TugWarPeople* p) { return p->inPlay(); });
+      },
+      5));
+  for (TugWarPeople* p : run.team("Bot"))
+    EXPECT_FALSE(p->gameObject().getComponent<Animation>()->enabled()) << "frozen";
+  // Retry reloads the same round at the same level.
+  EXPECT_TRUE(run.pressDefault());
+  ASSERT_TRUE(run.untilScene("Loading", 1));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::TOW_LEVEL_NUMBER), 0);
+}
+
+// Space, Enter and a gamepad's A press the default button in the desktop player: the
+// start control, then the tap button, then the dialog's way on.
+TEST(TugWarEndToEnd, TheDefaultButtonStartsTapsAndPressesOn) {
+  ShippedRun run;
+  run.rt.open("TugWar");
+  run.rt.frame();
+  ASSERT_TRUE(run.pressDefault());
+  run.rt.frame();
+  ASSERT_TRUE(run.gm()->IS_GAME_RUNNING);
+  const float m = run.meter().value();
+  ASSERT_TRUE(run.pressDefault());
+  EXPECT_FLOAT_EQ(run.meter().value(), m + 5);
+  run.rt.press("TapButton");  // a click or a touch on it
+  run.rt.frame();
+  EXPECT_FLOAT_EQ(run.meter().value(), m + 10);
+  run.gm()->LVL_Complete();
+  ASSERT_TRUE(run.rt.until([&] { return run.shown("CompleteDialog"); }, 4));
+  EXPECT_EQ(run.rt.world().system<UiSystem>()->defaultButton()->gameObject().name(), "NextButton");
+}
+
+TEST(TugWarEndToEnd, AutoplayWinsMostLevelsAndWithMistakesLosesToo) {
+  ShippedRun run;
+  run.autoplay();
+  int wins = 0;
+  for (int level = 0; level < 10; ++level) {
+    run.outcomes.clear();
+    run.rt.world().prefs().setInt(keys::TOW_LEVEL_NUMBER, level);
+    run.rt.open("TugWar");
+    ASSERT_TRUE(run.rt.until([&] { return !run.outcomes.empty(); }, 60)) << "level " << level;
+    wins += run.outcomes[0].find(" won ") != std::string::npos;
+  }
+  EXPECT_GE(wins, 8);
+
+  ShippedRun careless;
+  careless.autoplay(1);
+  careless.rt.open("TugWar");
+  ASSERT_TRUE(careless.rt.until([&] { return !careless.outcomes.empty(); }, 60));
+  EXPECT_NE(careless.outcomes[0].find("TugWar level 1 lost"), std::string::npos)
+      << careless.outcomes[0];
+}
+
+}  // namespace ft::test
