@@ -1,6 +1,7 @@
 // The shipped tug-of-war scene end to end: the loading screen opens it at its entry, the
 // autoplayer wins and the level and the turn order advance; a player who never taps
-// loses and the fail dialog follows; the keys reach every control a round needs.
+// loses and the fail dialog follows; the keys reach every control a round needs; every
+// button is wired to something that exists; a fixed seed and script give one run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,68 @@ TEST(TugWarEndToEnd, AutoplayWinsMostLevelsAndWithMistakesLosesToo) {
   ASSERT_TRUE(careless.rt.until([&] { return !careless.outcomes.empty(); }, 60));
   EXPECT_NE(careless.outcomes[0].find("TugWar level 1 lost"), std::string::npos)
       << careless.outcomes[0];
+}
+
+}  // namespace ft::test
+
+namespace ft::test {
+
+TEST(TugWarScene, EveryButtonActionResolves) {
+  ShippedRun run;
+  run.rt.open("TugWar");
+  size_t buttons = 0;
+  for (GameObject* o : run.rt.world().objects())
+    for (Button* b : o->getComponents<Button>()) {
+      ++buttons;
+      EXPECT_TRUE(b->actionProblems().empty()) << o->name() << ": " << b->actionProblems()[0];
+    }
+  EXPECT_GT(buttons, 0u);
+}
+
+// Positions and rotations of every active object, and the round's state, folded into
+// one number.
+uint64_t tugStateHash(Runtime& rt) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (GameObject* o : rt.world().objects()) {
+    if (!o->activeInHierarchy()) continue;
+    const Vec3 p = o->transform().position();
+    const Quat q = o->transform().rotation();
+    mix(&p, sizeof p);
+    mix(&q, sizeof q);
+  }
+  const TugWar_GameManager& gm = *TugWar_GameManager::instance.get();
+  const Tap_Slider_Logic& l = *rt.world().findObjectOfType<Tap_Slider_Logic>();
+  const int ints[] = {gm.IS_GAME_RUNNING, gm.IS_WIN,        gm.IS_LOOSE, l.Max_UP,
+                      l.Max_Down,         l.Temp_MoveSpeed, l.target_UP};
+  mix(ints, sizeof ints);
+  const float floats[] = {gm.timeLeft(), rt.get<Slider>("Tap_To_Move")->value(),
+                          rt.get<Slider>("Green_Target")->value()};
+  mix(floats, sizeof floats);
+  return h;
+}
+
+TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
+  auto runOnce = [] {
+    Runtime rt(TugRun::options(42));
+    rt.world().prefs().setInt(keys::TOW_LEVEL_NUMBER, 4);  // speeds drawn at every turn
+    rt.open("TugWar");
+    for (int f = 0; f < 900; ++f) {
+      if (f == 20) rt.press("StartButton");
+      // A steady thumb, then a burst past the zone, then nothing.
+      if ((f > 40 && f < 300 && f % 9 == 0) || (f > 300 && f < 360 && f % 3 == 0))
+        rt.press("TapButton");
+      rt.frame();
+    }
+    return tugStateHash(rt);
+  };
+  const uint64_t a = runOnce();
+  EXPECT_EQ(a, runOnce()) << "two runs differ";
+  // Recorded with the shipped TugWar scene; update only on purpose, saying why.
+  EXPECT_EQ(a, 15321259765529875125ull) << "hash " << a;
 }
 
 }  // namespace ft::test
