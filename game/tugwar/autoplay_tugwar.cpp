@@ -1,7 +1,5 @@
 #include "tugwar/autoplay_tugwar.h"
 
-#include <algorithm>
-
 #include "core/world.h"
 #include "tugwar/tap_slider_logic.h"
 #include "tugwar/tugwar_game_manager.h"
@@ -59,11 +57,11 @@ class TugWarAutoplay : public RoundAutoplay {
       gap = meter < target - 5 ? kHurriedGap : kCalmGap;
       gap *= jitter(0.85, 1.2);
     }
-    nextTap_ = t + gap;
     if (!tapNow) {
-      nextTap_ = t + 0.03;  // look again shortly
+      nextTap_ = t + (lapsing ? gap : 0.03);  // a steady player looks again shortly
       return;
     }
+    nextTap_ = t + gap;
     if (Button* b = buttonCalling(m.Gameplay_Pannel.get(), "BT_TAP_TAP_Slider"))
       b->press();
     else
