@@ -106,11 +106,18 @@ TEST(TugWarEndToEnd, NotTappingLosesToTheGapAndTheFailDialogFollows) {
 }
 
 // Space, Enter and a gamepad's A press the default button in the desktop player: the
-// start control, then the tap button, then the dialog's way on.
+// quit dialog's "no", the start control, then the tap button, then the dialog's way on;
+// Escape is the back key.
 TEST(TugWarEndToEnd, TheDefaultButtonStartsTapsAndPressesOn) {
   ShippedRun run;
   run.rt.open("TugWar");
   run.rt.frame();
+  // Escape on the home screen asks to quit; the default answer stays.
+  run.rt.key(Key::Back);
+  run.rt.frame();
+  ASSERT_TRUE(run.shown("ExitDialog"));
+  ASSERT_TRUE(run.pressDefault());
+  EXPECT_FALSE(run.shown("ExitDialog"));
   ASSERT_TRUE(run.pressDefault());
   run.rt.frame();
   ASSERT_TRUE(run.gm()->IS_GAME_RUNNING);
