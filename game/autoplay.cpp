@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
 #include "redlight/autoplay_redlight.h"
+#include "tugwar/autoplay_tugwar.h"
 
 namespace ft {
 
@@ -25,6 +26,7 @@ class AdCloser : public System {
 
 void installAutoplay(World& w, const AutoplayConfig& config) {
   installRedLightAutoplay(w, config);
+  installTugWarAutoplay(w, config);
   if (!w.system<AdCloser>()) w.addSystem<AdCloser>();
 }
 

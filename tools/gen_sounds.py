@@ -613,6 +613,20 @@ def s_sad(rng):
     return fade(voice(f0, vowel, amp, d, rng, formant_scale=1.05, breath=0.12), 0.003, 0.05)
 
 
+def s_cry(rng):
+    # A falling scream: a strained "aah" that breaks upward, then drops away with
+    # distance as the member falls into the gap.
+    d = 1.4
+    f0 = lambda t: (470 + 160 * min(1.0, t / 0.18)) * (0.55 ** max(0.0, (t - 0.25) / 1.1)) \
+        * (1 + 0.025 * math.sin(TWO_PI * 7 * t))
+    vowel = lambda t: _lerp_formants(VOWELS["a"], VOWELS["o"], min(1.0, max(0.0, t - 0.3) / 1.0))
+    amp = lambda t: min(1.0, t / 0.05) * max(0.0, 1.0 - max(0.0, t - 0.35) / 1.05) ** 1.5
+    x = voice(f0, vowel, amp, d, rng, formant_scale=1.1, breath=0.1)
+    # Farther away, duller: the top of the voice goes first.
+    x = biquad(x, "lp", lambda t: 5200 * (0.3 ** max(0.0, (t - 0.3) / 1.1)), 0.7)
+    return fade(x, 0.003, 0.05)
+
+
 def s_rope_creak(rng):
     # Stick-slip friction: an uneven train of impulses through the rope's resonances.
     d = 0.9
@@ -688,6 +702,7 @@ SOUNDS = {
     "new_record": (s_new_record, 0.85),
     "doll_song": (s_doll_song, 0.85),
     "sad": (s_sad, 0.85),
+    "cry": (s_cry, 0.85),
     "rope_creak": (s_rope_creak, 0.8),
     "music_loop": (s_music_loop, 0.8),
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small tiling surface textures under assets/textures/ (sand, grass, wood,
-concrete). Pure Python: value noise written as 8-bit RGB PNGs. Deterministic."""
+concrete) and the tug-of-war meter's bar sprites (bar_green, bar_red). Pure Python:
+value noise written as 8-bit RGB PNGs. Deterministic."""
 import math
 import os
 import random
@@ -79,6 +80,18 @@ def main():
     png(os.path.join(out, "wood.png"), tint(wood, (0.70, 0.66, 0.62), (1.0, 1.0, 1.0), 0.12, 3))
     c = fbm(21, 3)
     png(os.path.join(out, "concrete.png"), tint(lambda x, y: c[y][x], (0.80, 0.80, 0.80), (1.0, 1.0, 1.0), 0.3, 4))
+
+    # The meter's bar: a glossy band, light along the top, darker toward the bottom.
+    def bar(top, bottom):
+        rows = []
+        for y in range(SIZE):
+            t = y / (SIZE - 1)
+            gloss = 0.35 * max(0.0, 1 - abs(t - 0.22) / 0.16)
+            rows.append([clampb(255 * min(1.0, top[i] + (bottom[i] - top[i]) * t + gloss))
+                         for x in range(SIZE) for i in range(3)])
+        return rows
+    png(os.path.join(out, "bar_green.png"), bar((0.45, 0.95, 0.5), (0.05, 0.55, 0.2)))
+    png(os.path.join(out, "bar_red.png"), bar((1.0, 0.45, 0.4), (0.65, 0.06, 0.06)))
 
 
 if __name__ == "__main__":

@@ -40,3 +40,14 @@ game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand
 game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
+
+# The tug of war: the home screen; the autoplayer holding the bar green; too many taps, so
+# the bar overshoots the zone and turns red; no taps at all, so the green team is pulled
+# into the gap one by one.
+tug() {  # frames file [extra args]
+  game "$@" --scene TugWar
+}
+tug 60 tugwar_home.png
+tug 240 tugwar_green_bar.png --autoplay
+tug 150 tugwar_red_bar.png --script "$root/tools/screenshots/tugwar_overtap.txt"
+tug 556 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"

@@ -160,7 +160,8 @@ TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
     return n;
   };
   EXPECT_EQ(count("autoplay: RedLight level 1 won"), 1u) << r.out;
-  EXPECT_EQ(count("autoplay: RedLight level 2 won"), 1u) << r.out;
+  // The second round is the next game in the turn order, whichever that is.
+  EXPECT_EQ(count(" won after "), 2u) << r.out;
   EXPECT_EQ(count("Interstitial revenue paid"), 2u) << r.out;
   EXPECT_EQ(count("AdAlreadyShowing"), 0u) << r.out;
 }
