@@ -61,27 +61,19 @@ TEST(RedLightEndToEnd, AutoplayWithMistakesLosesAndRetriesTheLevel) {
 }
 
 // A round limit ends the run once that many rounds are over, and the summary counts
-// them per scene.
+// them per scene (always losing, the player stays in the run).
 TEST(RedLightEndToEnd, AutoplayRoundLimitQuitsTheRunAndSumsItUp) {
   RedLightRun run(3);
   std::vector<std::string> outcomes;
-  installRedLightAutoplay(run.rt.world(),
-                          {.print = [&](const std::string& l) { outcomes.push_back(l); },
-                           .mistakes = 0.5,
-                           .seed = 7,
-                           .rounds = 3});
+  installRedLightAutoplay(
+      run.rt.world(),
+      {.print = [&](const std::string& l) { outcomes.push_back(l); }, .mistakes = 1, .rounds = 3});
   run.open();
   ASSERT_TRUE(run.until([&] { return run.rt.world().quitRequested(); }, 120));
-  ASSERT_EQ(outcomes.size(), 3u);
-  int won = 0;
-  for (const std::string& l : outcomes) won += l.find(" won after ") != std::string::npos;
-  const std::string summary = autoplaySummary(run.rt.world());
-  char expect[200];
-  std::snprintf(expect, sizeof expect,
-                "autoplay summary: 3 rounds, %d won, %d lost, 0 skipped; RedLight 3 (%d won, %d "
-                "lost, 0 skipped)",
-                won, 3 - won, won, 3 - won);
-  EXPECT_EQ(summary, expect);
+  EXPECT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(autoplaySummary(run.rt.world()),
+            "autoplay summary: 3 rounds, 0 won, 3 lost, 0 skipped; RedLight 3 (0 won, 3 lost, 0 "
+            "skipped)");
 }
 
 TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollows) {
