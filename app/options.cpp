@@ -63,7 +63,12 @@ AppOptions parseOptions(int argc, char** argv) {
       o.assets = value();
     else if (a == "--screenshot")
       o.screenshot = value();
-    else if (a == "--settings")
+    else if (a == "--screenshot-at") {
+      double t = number<double>(a, value());
+      if (!(t >= 0) || t > 1e7)
+        throw std::invalid_argument("--screenshot-at: seconds out of range");
+      o.screenshotsAt.emplace_back(t, value());
+    } else if (a == "--settings")
       o.settings = value();
     else
       throw std::invalid_argument("unknown option '" + a + "' (see --help)");

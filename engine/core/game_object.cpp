@@ -75,4 +75,9 @@ void Component::cancelInvokes() {
   world().cancelInvokes(*this);
 }
 
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  ++world_->layout_;
+}
+
 }  // namespace ft

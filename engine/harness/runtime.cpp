@@ -102,15 +102,8 @@ SceneCatalog Runtime::catalog() const {
   SceneCatalog cat;
   for (const std::string& name : scenes_->buildList()) {
     auto doc = scenes_->prepareFile(assetsRoot() / "scenes" / (name + ".json"));
-    for (const std::string& o : doc->objectNames()) {
-      std::vector<std::string> types = doc->componentTypesOf(o);
-      auto it = std::find_if(cat.objects.begin(), cat.objects.end(),
-                             [&](const SceneCatalog::Object& x) { return x.name == o; });
-      if (it == cat.objects.end())
-        cat.objects.push_back({o, std::move(types)});
-      else
-        it->components.insert(it->components.end(), types.begin(), types.end());
-    }
+    for (const std::string& o : doc->objectNames()) cat.add(o, doc->componentTypesOf(o));
+    for (auto& [o, types] : doc->templateObjects()) cat.add(o, std::move(types));
   }
   return cat;
 }

@@ -37,6 +37,7 @@ void registerRoundManagers(TypeRegistry& r) {
   // still run the shared lifecycle), so only the shared ones are required here.
   using GM = GameManager;
   auto doll = r.add<GameManager>("GameManager");
+  doll.staticField("headTime", &GM::headTime).staticField("headTimeFinish", &GM::headTimeFinish);
   doll.field("minutes", &GM::minutes)
       .field("timeValue", &RM::timeValue)
       .field("Head", &GM::Head)
