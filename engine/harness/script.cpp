@@ -155,7 +155,7 @@ bool splitTarget(const std::string& s, std::string& object, std::string& compone
   object = s.substr(0, d1);
   component = s.substr(d1 + 1, d2 - d1 - 1);
   member = s.substr(d2 + 1);
-  return true;
+  return component.find('.') == std::string::npos;
 }
 
 Vec2 toScreen(Vec2 ref, Vec2 screen) {
