@@ -75,6 +75,11 @@ void Component::cancelInvokes() {
   world().cancelInvokes(*this);
 }
 
+void GameObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  ++world_->layout_;
+}
+
 void GameObject::setName(std::string n) {
   name_ = std::move(n);
   ++world_->layout_;

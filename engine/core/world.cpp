@@ -143,6 +143,7 @@ void World::propagateActive(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    ++activity_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (now) {

@@ -105,9 +105,11 @@ class World {
         if (T* c = o->getComponent<T>()) return c;
     return nullptr;
   }
-  // Bumped whenever an object is made, renamed or moved in the tree, or a scene loads:
+  // Bumped whenever an object is made, renamed, retagged or moved in the tree, or a scene loads:
   // a lookup cached by name or path stays valid while this holds still.
   uint64_t layoutVersion() const;
+  // Bumped whenever an object's activity in the hierarchy changes.
+  uint64_t activityVersion() const { return activity_; }
   // Calls f(GameObject&) for every live, non-template object in creation order.
   template <class F>
   void forEachObject(F&& f) const {
@@ -266,6 +268,7 @@ class World {
   std::map<std::string, uint32_t, std::less<>> copyCounts_;  // per name, since the scene loaded
   bool unloading_ = false;
   uint64_t layout_ = 0;
+  uint64_t activity_ = 0;
   RandomSource random_;
   TypeRegistry* types_;
 

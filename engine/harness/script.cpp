@@ -427,7 +427,8 @@ void Script::keyEvent(World& world, Key k, bool down, std::vector<InputEvent>& e
     if (auto* ui = world.system<UiSystem>()) ui->pressDefaultButton();
 }
 
-std::vector<const ScriptAction*> Script::applyDue(World& world) {
+std::vector<const ScriptAction*> Script::applyDue(
+    World& world, const std::function<void(const ScriptAction&)>& starting) {
   std::vector<const ScriptAction*> applied;
   const uint64_t nextFrame = world.time().frameCount + 1;
   const double now = world.time().unscaledTime;
@@ -464,6 +465,7 @@ std::vector<const ScriptAction*> Script::applyDue(World& world) {
     // Between-frame actions see the input queued before them.
     for (InputEvent& e : events) world.queueInput(std::move(e));
     events.clear();
+    if (starting) starting(a);
     run(a, world, events, now);
     applied.push_back(&a);
   }

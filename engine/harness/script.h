@@ -28,6 +28,7 @@
 // operations before the run starts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -119,7 +120,9 @@ class Script {
 
   // Queues or runs the actions due at the start of the next frame of `world`, and the
   // steps of drags and held keys under way. Returns the actions it started (for the trace).
-  std::vector<const ScriptAction*> applyDue(World& world);
+  // `starting`, when given, hears of each action just before it takes effect.
+  std::vector<const ScriptAction*> applyDue(
+      World& world, const std::function<void(const ScriptAction&)>& starting = {});
   bool stopRequested() const { return stop_; }
   std::optional<double> stopTime() const;
   bool hasStop() const;

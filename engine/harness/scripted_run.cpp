@@ -54,9 +54,13 @@ void ScriptedRun::start() {
 }
 
 bool ScriptedRun::beforeFrame() {
-  for (const ScriptAction* a : script_.applyDue(world_))
-    if (options_.trace || !watches_.empty())
-      out_ << prefix(world_.time().frameCount + 1) << "script: " << a->text << "\n";
+  // Printed before it acts, so the lines it causes follow it.
+  if (options_.trace || !watches_.empty())
+    script_.applyDue(world_, [this](const ScriptAction& a) {
+      out_ << prefix(world_.time().frameCount + 1) << "script: " << a.text << "\n";
+    });
+  else
+    script_.applyDue(world_);
   return !script_.stopRequested();
 }
 

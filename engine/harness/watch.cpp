@@ -179,13 +179,21 @@ std::optional<FieldValue> Watch::value(World& world) const {
     case Kind::Static:
       return static_->get();
     case Kind::Count: {
-      int n = 0;
-      world.forEachObject([&](const GameObject& o) {
-        if ((byTag_ ? o.tag() == field_ : o.name() == field_) &&
-            (!activeOnly_ || o.activeInHierarchy()))
-          ++n;
-      });
-      return FieldValue(n);
+      const uint64_t layout = world.layoutVersion(), activity = world.activityVersion();
+      if (countWorld_ != &world || countLayout_ != layout ||
+          (activeOnly_ && countActivity_ != activity)) {
+        int n = 0;
+        world.forEachObject([&](const GameObject& o) {
+          if ((byTag_ ? o.tag() == field_ : o.name() == field_) &&
+              (!activeOnly_ || o.activeInHierarchy()))
+            ++n;
+        });
+        count_ = n;
+        countWorld_ = &world;
+        countLayout_ = layout;
+        countActivity_ = activity;
+      }
+      return FieldValue(count_);
     }
     case Kind::Active: {
       GameObject* o = object_->resolve(world);

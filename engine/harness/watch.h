@@ -56,6 +56,10 @@ class Watch {
   const FieldInfo* info_ = nullptr;
   const StaticFieldInfo* static_ = nullptr;
   bool byTag_ = false, activeOnly_ = false;
+  // A count walks every object: it is kept until the layout or the activity changes.
+  mutable int count_ = 0;
+  mutable uint64_t countLayout_ = 0, countActivity_ = 0;
+  mutable const World* countWorld_ = nullptr;
   std::optional<FieldValue> lastRaw_;
   std::optional<std::string> last_;
   bool polled_ = false;

@@ -40,6 +40,23 @@ TEST(ScriptParse, EveryActionKind) {
   EXPECT_EQ(s.stopTime(), 10.0);
 }
 
+TEST(ScriptParse, TheFixtureWithEveryActionParsesInFileOrder) {
+  Script s = Script::load(FT_TEST_DATA "/every_action.txt");
+  using K = ScriptAction::Kind;
+  std::vector<K> kinds;
+  for (const ScriptAction& a : s.actions()) kinds.push_back(a.kind);
+  EXPECT_EQ(kinds,
+            (std::vector<K>{K::Press,   K::Call,      K::Tap,        K::Hold,    K::Hold,
+                            K::Release, K::Key,       K::Key,        K::Pointer, K::ReleasePointer,
+                            K::Drag,    K::Activate,  K::Deactivate, K::Set,     K::Set,
+                            K::Set,     K::TimeScale, K::Ads,        K::Ads,     K::Ads,
+                            K::Stop}));
+  EXPECT_EQ(*s.actions()[7].holdSeconds, 1.5);
+  EXPECT_EQ(s.actions()[14].valueText, "[0, 1, 2]");
+  EXPECT_TRUE(s.actions()[15].staticField);
+  EXPECT_TRUE(s.hasStop());
+}
+
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLineNumber) {
   struct Case {
     const char* text;
