@@ -44,9 +44,12 @@ std::string ScriptedRun::prefix(uint64_t frame) const {
 }
 
 void ScriptedRun::pollWatches() {
+  std::string head;  // made once a frame, and only when something changed
   for (Watch& w : watches_)
-    if (auto v = w.poll(world_))
-      out_ << prefix(world_.time().frameCount) << "watch " << w.expr() << " = " << *v << "\n";
+    if (auto v = w.poll(world_)) {
+      if (head.empty()) head = prefix(world_.time().frameCount);
+      out_ << head << "watch " << w.expr() << " = " << *v << "\n";
+    }
 }
 
 void ScriptedRun::start() {

@@ -204,7 +204,14 @@ std::optional<FieldValue> Watch::value(World& world) const {
       break;
   }
   GameObject* o = object_->resolve(world);
-  Component* c = o && type_->findOn ? type_->findOn(*o) : nullptr;
+  if (!o) return std::nullopt;
+  // The component too is looked up again only when the layout changed.
+  if (o != componentOf_ || componentLayout_ != world.layoutVersion() || !component_cache_) {
+    component_cache_ = type_->findOn ? type_->findOn(*o) : nullptr;
+    componentOf_ = o;
+    componentLayout_ = world.layoutVersion();
+  }
+  Component* c = component_cache_.get();
   if (!c) return std::nullopt;
   if (info_->at) return info_->at(*c, key_);
   FieldValue v = info_->get(*c);

@@ -60,6 +60,9 @@ class Watch {
   mutable int count_ = 0;
   mutable uint64_t countLayout_ = 0, countActivity_ = 0;
   mutable const World* countWorld_ = nullptr;
+  mutable Ref<Component> component_cache_;
+  mutable const GameObject* componentOf_ = nullptr;
+  mutable uint64_t componentLayout_ = 0;
   std::optional<FieldValue> lastRaw_;
   std::optional<std::string> last_;
   bool polled_ = false;
