@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/simulated_ad_network.h"
 #include "render/render.h"
+#include "screenshot_plan.h"
 #include "session.h"
 #include "ui/ui_system.h"
 
@@ -49,10 +50,20 @@ struct FrameMeter {
   }
 };
 
+bool writeShot(Renderer& r, const std::string& file, int dw, int dh, uint64_t frame) {
+  if (!writePng(file, dw, dh, r.readPixels(dw, dh))) {
+    std::cerr << "fourtrials: cannot write " << file << "\n";
+    return false;
+  }
+  std::cerr << "fourtrials: wrote " << file << " (" << dw << "x" << dh << ", frame " << frame
+            << ")\n";
+  return true;
+}
+
 }  // namespace
 
 int runDesktop(const AppOptions& o, const std::string& assets) {
-  const bool shot = !o.screenshot.empty();
+  const bool shot = !o.screenshot.empty() || !o.screenshotsAt.empty();
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!hasDisplay() && !(driver && *driver)) {
     if (!shot) {
@@ -102,14 +113,15 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     return Vec2{static_cast<float>(win->drawableWidth()),
                 static_cast<float>(win->drawableHeight())};
   };
-  Script script;  // scripted input works in the window too (screenshots of a given moment)
-  std::vector<Watch> watches;
-  if (!loadScriptAndWatches(*rt, o, script, watches)) return 3;
+  // Scripts, watches and traces work in the window too (screenshots of given moments).
+  std::unique_ptr<ScriptedRun> scripted = startScriptedRun(*rt, o);
+  if (!scripted) return 3;
+  ScreenshotPlan shots(o, scripted->script().hasStop());
   w.setScreenSize(screen());
   if (!openFirstScene(*rt, o)) return 3;
+  scripted->start();
 
   using Clock = std::chrono::steady_clock;
-  const uint64_t shotFrame = o.frames ? *o.frames : 90;
   const double limitSeconds = o.seconds ? *o.seconds : 1e30;
   InputMapper input;
   std::vector<InputEvent> events;
@@ -164,14 +176,14 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     if (pressDefault && !adUp)
       if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
 
-    script.applyDue(w);
-    if (script.stopRequested()) break;
+    if (!scripted->beforeFrame()) break;
     w.setScreenSize(size);
     auto now = Clock::now();
     float dt = shot ? 1.0f / 60 : std::chrono::duration<float>(now - last).count();
     last = now;
     auto ts = Clock::now();
     w.step(dt);
+    scripted->afterFrame();
     auto te = Clock::now();
     stepMs += std::chrono::duration<double, std::milli>(te - ts).count();
     int dw = static_cast<int>(size.x), dh = static_cast<int>(size.y);
@@ -191,22 +203,19 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     renderer->draw(w, dw, dh);
     drawMs += std::chrono::duration<double, std::milli>(Clock::now() - td).count();
     ++frames;
-    if (shot && frames >= shotFrame) {
-      bool ok = writePng(o.screenshot, dw, dh, renderer->readPixels(dw, dh));
-      if (!ok) {
-        std::cerr << "fourtrials: cannot write " << o.screenshot << "\n";
-        status = 3;
-      } else {
-        std::cerr << "fourtrials: wrote " << o.screenshot << " (" << dw << "x" << dh << ", frame "
-                  << frames << ")\n";
-      }
-      quit = true;
-    }
+    for (const std::string& file : shots.due(frames, w.time().unscaledTime))
+      if (!writeShot(*renderer, file, dw, dh, frames)) status = 3;
+    if (shot && shots.finished()) quit = true;
     win->swap();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     meter.add(ms, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  for (const std::string& file : shots.atEnd()) {
+    int dw = win->drawableWidth(), dh = win->drawableHeight();
+    renderer->draw(w, dw, dh);  // the world as the last frame left it
+    if (!writeShot(*renderer, file, dw, dh, frames)) status = 3;
   }
   if (o.stats) {
     const RenderStats& s = renderer->stats();

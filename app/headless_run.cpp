@@ -13,63 +13,34 @@
 
 namespace ft {
 
-namespace {
-
-std::string prefix(World& w, uint64_t frame) {
-  char b[160];
-  std::snprintf(b, sizeof b, "[frame %llu | %.3fs | scaled %.3fs | %s] ",
-                static_cast<unsigned long long>(frame), w.time().unscaledTime, w.time().time,
-                w.sceneName().c_str());
-  return b;
-}
-
-}  // namespace
-
 int runHeadless(const AppOptions& o, const std::string& assets) {
   std::unique_ptr<Runtime> rt = startSession(o, assets, {});
   if (!rt) return 3;
   World& w = rt->world();
 
-  Script script;
-  std::vector<Watch> watches;
-  if (!loadScriptAndWatches(*rt, o, script, watches)) return 3;
-
-  if (o.trace) {
-    w.logHub().addSink(
-        [&w](std::string_view l) { std::cout << prefix(w, w.time().frameCount) << l << "\n"; });
-    w.onSceneLoaded([&w](const std::string& name) {
-      std::cout << prefix(w, w.time().frameCount) << "== scene \"" << name << "\" loaded\n";
-    });
-  }
-
+  std::unique_ptr<ScriptedRun> run = startScriptedRun(*rt, o);
+  if (!run) return 3;
   if (!openFirstScene(*rt, o)) return 3;
-
-  auto pollWatches = [&] {
-    for (Watch& wt : watches)
-      if (auto v = wt.poll(w))
-        std::cout << prefix(w, w.time().frameCount) << "watch " << wt.expr() << " = " << *v << "\n";
-  };
-  if (o.trace || !watches.empty()) pollWatches();
+  run->start();
 
   const double limitSeconds =
-      o.seconds ? *o.seconds : (o.frames || script.stopTime() || o.autoplayRounds ? 1e30 : 60.0);
+      o.seconds ? *o.seconds
+                : (o.frames || run->script().stopTime() || o.autoplayRounds ? 1e30 : 60.0);
   uint64_t frames = 0;
   double totalMs = 0, worstMs = 0;
   using Clock = std::chrono::steady_clock;
   while (!w.quitRequested()) {
     if (o.frames && frames >= *o.frames) break;
     if (w.time().unscaledTime + 1e-9 >= limitSeconds) break;
-    for (const ScriptAction* a : script.applyDue(w))
-      if (o.trace || !watches.empty())
-        std::cout << prefix(w, w.time().frameCount + 1) << "script: " << a->text << "\n";
-    if (script.stopRequested()) break;
+    // The script's and the watches' share is part of the frame: --stats shows what they cost.
     auto t0 = Clock::now();
+    if (!run->beforeFrame()) break;
     rt->frame();
+    run->afterFrame();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
-    if (!watches.empty()) pollWatches();
   }
 
   if (o.autoplay) printAutoplaySummary(w);

@@ -1,5 +1,7 @@
 // fourtrials: the desktop player, and the same game headless for tests and tools.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -32,6 +34,25 @@ int main(int argc, char** argv) {
   if (o.version) {
     std::printf("fourtrials %s\n", FT_VERSION);
     return 0;
+  }
+  // A folder named by the option or the variable is used as it is, or refused by name:
+  // quietly falling back to another folder would run other scenes than asked for.
+  const char* env = std::getenv("FOURTRIALS_ASSETS");
+  if (!o.assets.empty() || (env && *env)) {
+    std::string dir = o.assets.empty() ? env : o.assets;
+    std::string from = o.assets.empty() ? "FOURTRIALS_ASSETS" : "--assets";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      std::cerr << "fourtrials: assets folder '" << dir << "' (from " << from
+                << ") does not exist or is not a folder\n";
+      return 3;
+    }
+    if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "scenes" / "build.json",
+                                          ec)) {
+      std::cerr << "fourtrials: '" << dir << "' (from " << from
+                << ") is not an assets folder: it has no scenes/build.json\n";
+      return 3;
+    }
   }
   std::filesystem::path assets = ft::resolveAssetsRoot(argv[0], o.assets, FT_SOURCE_ASSETS);
   if (assets.empty()) {

@@ -73,7 +73,12 @@ AppOptions parseOptions(int argc, char** argv) {
       o.assets = value();
     else if (a == "--screenshot")
       o.screenshot = value();
-    else if (a == "--settings")
+    else if (a == "--screenshot-at") {
+      double t = number<double>(a, value());
+      if (!(t >= 0) || t > 1e7)
+        throw std::invalid_argument("--screenshot-at: seconds out of range");
+      o.screenshotsAt.emplace_back(t, value());
+    } else if (a == "--settings")
       o.settings = value();
     else
       throw std::invalid_argument("unknown option '" + a + "' (see --help)");
@@ -93,19 +98,35 @@ Usage: fourtrials [options]
                        where its game offers one, so losing paths are played too
   --autoplay-rounds N  the run ends once the built-in player has played N rounds; a
                        summary line of the rounds follows the last one
-  --scene NAME         start at scene NAME instead of the first scene of the build
+  --scene NAME         start at scene NAME instead of the first scene of the build, with
+                       the persistent services (sound, ads) of the first scene
   --frames N           stop after N frames
   --seconds S          stop after S seconds of game time (unscaled)
   --seed N             seed of the random source (default 1): same seed, same run
   --prefs PATH         progress store file (default $XDG_DATA_HOME/fourtrials/progress.sqlite)
   --pref KEY=VALUE     store VALUE under KEY before the start (repeatable)
   --script FILE        play a list of timed input actions (format below)
-  --trace              print every log line prefixed with frame, times and scene,
-                       and mark each scene load
-  --watch SPEC         print a trace line whenever a value changes (repeatable):
-                       OBJECT.Component.field, OBJECT.active or pref.KEY
+  --trace              print every log line prefixed with frame, times and scene, mark each
+                       scene load, and print what the engine did: sound start/stop/end
+                       (object, clip), copies made and destroyed (NAME#N), ad network calls
+                       and notifications, opened addresses and share requests
+  --watch SPEC         print a trace line with a value's first state and each change
+                       (repeatable). SPEC is one of:
+                         OBJECT.Component.field   a field or reading of any registered
+                                                  component (Transform.position, forward,
+                                                  Animator.state, AudioSource.isPlaying...)
+                         OBJECT.Component.field[KEY]  a list element, Animator.parameter[NAME],
+                                                  Animator.state[LAYER], normalizedTime[LAYER]
+                         OBJECT.active            active in the hierarchy
+                         Type.staticField         a class-wide value (GameManager.headTime)
+                         pref.KEY                 a stored setting
+                         time.scale               the game time scale
+                         count(NAME) count(tag:TAG) count(active tag:TAG)
+                       OBJECT is a name, a path Doll/Head, or a copy Bot#12 (the 12th copy
+                       of Bot since the scene loaded). Numbers print with 3 decimals.
   --stats              print frames run, mean and worst frame time and peak memory
-  --screenshot FILE    (window) write a PNG of the last frame and exit
+  --screenshot FILE    (window) write a PNG after --frames N (90), or at the script's stop
+  --screenshot-at S FILE  (window) write a PNG at S seconds of game time (repeatable)
   --assets DIR         the assets folder (default: found beside the executable;
                        also $FOURTRIALS_ASSETS)
   --settings FILE      deployment settings that override the shipped ones
@@ -124,9 +145,23 @@ Actions:
   tap OBJECT                        tap OBJECT's collider (the pointer on it)
   hold [JOYSTICK] X Y               hold the joystick (default "Joystick") at axes X Y in -1..1
   release [JOYSTICK]                let go of the joystick
-  key back|space|enter|left|right|up|down
+  key NAME [SECONDS]                press a key for one frame or SECONDS: back (escape), space,
+                                    enter (both press the main button), w a s d and
+                                    left right up down (they steer the joystick)
+  pointer X Y                       press the pointer (or move it, when down) at X Y of a
+                                    1280x720 screen: widgets first, then colliders
+  release-pointer                   let the pointer go
+  drag X1 Y1 X2 Y2 SECONDS          press at X1 Y1, move to X2 Y2 over SECONDS, let go
+  activate OBJECT, deactivate OBJECT
+  set OBJECT.Component.field VALUE  set a field (VALUE: 1, true, text, 1,2,3 or [1, 2, 3])
+  set Type.staticField VALUE
+  timescale X                       set the game time scale (0..100)
+  ads fail-next-display interstitial|rewarded
+  ads reward-without-revenue        the next rewarded ad pays no revenue
+  ads click banner|interstitial|rewarded
   stop                              end the run
-Unknown objects, components, fields and operations are refused before the run.
+Unknown objects, components, fields and operations, and numbers that are not finite or
+out of range, are refused before the run with the file and line.
 
 Exit status: 0 done, 2 bad options, 3 a bad scene, script, watch or store.
 )";

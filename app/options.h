@@ -28,6 +28,7 @@ struct AppOptions {
   std::vector<std::string> watches;
   std::string assets;
   std::string screenshot;
+  std::vector<std::pair<double, std::string>> screenshotsAt;  // --screenshot-at SECONDS FILE
   std::string settings;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "autoplay.h"
@@ -45,17 +46,23 @@ std::unique_ptr<Runtime> startSession(const AppOptions& o, const std::string& as
 }
 
 bool openFirstScene(Runtime& rt, const AppOptions& o) {
-  std::string first = o.scene;
-  if (first.empty()) {
-    auto list = rt.scenes().buildList();
-    if (list.empty()) {
-      std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
-      return false;
-    }
-    first = list.front();
+  const std::vector<std::string> list = rt.scenes().buildList();
+  if (list.empty()) {
+    std::cerr << "fourtrials: the build list (scenes/build.json) names no scene\n";
+    return false;
+  }
+  if (!o.scene.empty() && std::find(list.begin(), list.end(), o.scene) == list.end()) {
+    std::string names;
+    for (const std::string& n : list) names += (names.empty() ? "" : ", ") + n;
+    std::cerr << "fourtrials: --scene " << o.scene
+              << ": no such scene in the build; its scenes: " << names << "\n";
+    return false;
   }
   try {
-    rt.open(first);
+    // The entry scene's objects wake first and the persistent ones stay: a round opened
+    // directly has its sound manager and ad services, as after the loading screen.
+    if (!o.scene.empty() && o.scene != list.front()) rt.open(list.front());
+    rt.open(o.scene.empty() ? list.front() : o.scene);
   } catch (const SceneError& e) {
     std::cerr << "fourtrials: " << e.what() << "\n";
     return false;
@@ -88,6 +95,14 @@ bool loadScriptAndWatches(Runtime& rt, const AppOptions& o, Script& script,
 
 void printAutoplaySummary(World& w) {
   if (std::string s = autoplaySummary(w); !s.empty()) std::cout << s << std::endl;
+}
+
+std::unique_ptr<ScriptedRun> startScriptedRun(Runtime& rt, const AppOptions& o) {
+  Script script;
+  std::vector<Watch> watches;
+  if (!loadScriptAndWatches(rt, o, script, watches)) return nullptr;
+  return std::make_unique<ScriptedRun>(rt.world(), std::move(script), std::move(watches),
+                                       ScriptedRunOptions{o.trace}, std::cout);
 }
 
 double peakMemoryMiB() {

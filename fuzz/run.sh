@@ -14,6 +14,13 @@ corpus="$build/corpus/scene_loader"
 mkdir -p "$corpus" "$build/artifacts"
 find "$root/tests/engine/data/data" -name '*.json' -exec cp {} "$corpus/" \;
 
+# The script parser's target, for the same time, before the scene loader's.
+cmake --build "$build" --target script_parser_fuzz
+mkdir -p "$build/corpus/script_parser"
+find "$root/tests" -path '*/data/*' -name '*.txt' -exec cp {} "$build/corpus/script_parser/" \;
+"$build/fuzz/script_parser_fuzz" "$build/corpus/script_parser" -max_total_time="$seconds" \
+  -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$build/artifacts/"
+
 exec "$build/fuzz/scene_loader_fuzz" "$corpus" \
   -dict="$root/fuzz/scene.dict" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \

@@ -11,8 +11,9 @@
 // unscaled time × pitch, starting with the frame after play(); so headless runs can assert
 // playback. Loudness never changes the logical state: at volume 0, muted, or with the
 // listener at 0 a playing source still plays. Disabling the component or its object stops
-// it; playOnAwake plays whenever it becomes enabled. Changing `clip` while playing stops
-// it; the new clip sounds at the next play(). A clip that cannot load leaves the source
+// it; playOnAwake plays whenever it becomes enabled. With a trace attached each start,
+// stop and end is a line "sound start|stop|end OBJECT clip \"NAME\"". Changing `clip` while playing
+// stops it; the new clip sounds at the next play(). A clip that cannot load leaves the source
 // silent and not playing (the cache logs it once). Needs installAudio(world).
 #pragma once
 
@@ -45,6 +46,8 @@ class AudioSource : public Component {
   bool isPaused() const { return playing_ && paused_; }
   // Seconds into the clip (at pitch 1 scale), 0 when stopped.
   float time() const { return static_cast<float>(time_); }
+  // How many times play() started the clip (restarts included).
+  uint64_t playCount() const { return serial_; }
   // Length of the clip loaded by the last play(), 0 when none.
   float clipLength() const;
   // What the speaker gets: 0 when muted, else volume (clamped) × listener volume unless
@@ -56,6 +59,8 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  // Stops and traces why: "stop" asked for, "end" of a clip that played through.
+  void halt(const char* why);
   std::shared_ptr<const AudioClip> loaded_;
   std::string loadedName_;
   double time_ = 0;

@@ -33,6 +33,7 @@ void GameObject::setActive(bool active) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  ++world_->layout_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (!template_) world_->registerComponent(ref);
@@ -73,6 +74,16 @@ void Component::invoke(std::string_view op, float delay) {
 }
 void Component::cancelInvokes() {
   world().cancelInvokes(*this);
+}
+
+void GameObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  ++world_->layout_;
+}
+
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  ++world_->layout_;
 }
 
 }  // namespace ft

@@ -29,9 +29,9 @@ class GameObject {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -48,6 +48,9 @@ class GameObject {
   bool persistent() const;
   bool destroyed() const { return !life_.alive(); }
   bool destroyPending() const { return destroyPending_; }
+  // 1, 2, ... for the root of a copy made by World::instantiate, counted per name from
+  // the scene's load (the trace's "Bot#12"); 0 for everything else.
+  uint32_t copyIndex() const { return copyIndex_; }
 
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
@@ -119,6 +122,7 @@ class GameObject {
   bool destroyPending_ = false;
   bool constructing_ = false;  // created in a batch whose Awake calls are still to come
   int scene_ = 0;              // load generation the object belongs to
+  uint32_t copyIndex_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   LifeToken life_;

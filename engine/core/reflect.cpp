@@ -75,6 +75,19 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
   return nullptr;
 }
 
+const FieldInfo* TypeInfo::readable(std::string_view n) const {
+  if (const FieldInfo* f = field(n)) return f;
+  for (const auto& f : readings)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const StaticFieldInfo* TypeInfo::staticField(std::string_view n) const {
+  for (const auto& f : statics)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
 const OpInfo* TypeInfo::op(std::string_view n) const {
   for (const auto& o : ops)
     if (o.name == n) return &o;
@@ -119,7 +132,11 @@ void registerCoreTypes(TypeRegistry& r) {
           [](Transform& x, Vec3 v) { x.setLocalScale(v); })
       .property<Vec3>(
           "position", [](const Transform& x) { return x.position(); },
-          [](Transform& x, Vec3 v) { x.setPosition(v); });
+          [](Transform& x, Vec3 v) { x.setPosition(v); })
+      .reading<Vec3>("eulerAngles", [](const Transform& x) { return x.eulerAngles(); })
+      .reading<Vec3>("forward", [](const Transform& x) { return x.forward(); })
+      .reading<Vec3>("right", [](const Transform& x) { return x.right(); })
+      .reading<Vec3>("up", [](const Transform& x) { return x.up(); });
 }
 
 }  // namespace ft

@@ -9,6 +9,15 @@
 //
 // The same schema serves the scene loader, button bindings, delayed calls by name,
 // cloning of templates and the inspection used by tests and --watch.
+//
+// Readings are live values that are not scene data (a source's isPlaying, an animator's
+// state per layer): watches and tests read them, the loader and cloning never see them.
+// A keyed reading takes `[KEY]` (a parameter name, a layer index). Static fields are
+// class-wide values of a behaviour (GameManager.headTime).
+//
+//   r.add<AudioSource>("AudioSource")
+//       .reading<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
+//   r.add<GameManager>("GameManager").staticField("headTime", &GameManager::headTime);
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Quat,
 // Ref<GameObject>, Ref<T> for a component type T, and std::vector of any of those.
 #pragma once
@@ -16,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,8 +89,19 @@ struct FieldInfo {
   std::string name;
   FieldType type;
   Need need = Need::Optional;
-  std::function<void(Component&, const FieldValue&)> set;
+  std::function<void(Component&, const FieldValue&)> set;  // empty for a read-only reading
   std::function<FieldValue(const Component&)> get;
+  // Keyed readings only: the value under a key, nullopt when there is none; and the key
+  // used when none is given (empty: one is needed).
+  std::function<std::optional<FieldValue>(const Component&, std::string_view)> at;
+  std::string defaultKey;
+};
+
+struct StaticFieldInfo {
+  std::string name;
+  FieldType type;
+  std::function<FieldValue()> get;
+  std::function<void(const FieldValue&)> set;
 };
 
 struct OpInfo {
@@ -95,8 +116,13 @@ struct TypeInfo {
   std::function<Component*(const GameObject&)> findOn;  // first component of this type
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  std::vector<FieldInfo> readings;
+  std::vector<StaticFieldInfo> statics;
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
+  // A field or, failing that, a reading.
+  const FieldInfo* readable(std::string_view n) const;
+  const StaticFieldInfo* staticField(std::string_view n) const;
 };
 
 namespace detail {
@@ -174,9 +200,13 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, M C::*member, Need need = Need::Optional) {
     using Tr = detail::FieldTraits<M>;
     t_.fields.push_back(FieldInfo{
-        std::move(name), Tr::type(), need,
+        std::move(name),
+        Tr::type(),
+        need,
         [member](Component& c, const FieldValue& v) { Tr::set(static_cast<T&>(c).*member, v); },
-        [member](const Component& c) { return Tr::get(static_cast<const T&>(c).*member); }});
+        [member](const Component& c) { return Tr::get(static_cast<const T&>(c).*member); },
+        nullptr,
+        {}});
     return *this;
   }
   // A field reached through accessors instead of a member.
@@ -185,13 +215,52 @@ class TypeBuilder {
                         std::function<void(T&, V)> set) {
     using Tr = detail::FieldTraits<V>;
     t_.fields.push_back(
-        FieldInfo{std::move(name), Tr::type(), Need::Optional,
+        FieldInfo{std::move(name),
+                  Tr::type(),
+                  Need::Optional,
                   [set](Component& c, const FieldValue& v) {
                     V x{};
                     Tr::set(x, v);
                     set(static_cast<T&>(c), x);
                   },
-                  [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); }});
+                  [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); },
+                  nullptr,
+                  {}});
+    return *this;
+  }
+  template <class V>
+  TypeBuilder& reading(std::string name, std::function<V(const T&)> get) {
+    using Tr = detail::FieldTraits<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = Tr::type();
+    f.get = [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); };
+    t_.readings.push_back(std::move(f));
+    return *this;
+  }
+  // Values under a key; `V` is the type of one value.
+  template <class V>
+  TypeBuilder& keyedReading(std::string name,
+                            std::function<std::optional<V>(const T&, std::string_view)> at,
+                            std::string defaultKey = {}) {
+    using Tr = detail::FieldTraits<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = Tr::type();
+    f.at = [at](const Component& c, std::string_view key) -> std::optional<FieldValue> {
+      std::optional<V> v = at(static_cast<const T&>(c), key);
+      if (!v) return std::nullopt;
+      return Tr::get(*v);
+    };
+    f.defaultKey = std::move(defaultKey);
+    t_.readings.push_back(std::move(f));
+    return *this;
+  }
+  template <class V>
+  TypeBuilder& staticField(std::string name, V* p) {
+    using Tr = detail::FieldTraits<V>;
+    t_.statics.push_back(StaticFieldInfo{std::move(name), Tr::type(), [p] { return Tr::get(*p); },
+                                         [p](const FieldValue& v) { Tr::set(*p, v); }});
     return *this;
   }
   template <class C>
@@ -207,6 +276,7 @@ class TypeBuilder {
   TypeBuilder& inherits(const TypeInfo& base) {
     t_.fields.insert(t_.fields.begin(), base.fields.begin(), base.fields.end());
     t_.ops.insert(t_.ops.begin(), base.ops.begin(), base.ops.end());
+    t_.readings.insert(t_.readings.begin(), base.readings.begin(), base.readings.end());
     return *this;
   }
 

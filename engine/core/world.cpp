@@ -20,7 +20,8 @@ World::World() : types_(&TypeRegistry::global()) {
 
 World::~World() {
   // Objects go first: their OnDestroy may still reach the systems. The systems hear of
-  // it as of any scene going away.
+  // it as of any scene going away. Nothing is traced from here on.
+  trace_ = TraceHub();
   for (auto& s : systems_) s->sceneUnloading();
   for (auto& o : objects_)
     if (!o->destroyed() && !o->transform().parent()) destroyNow(*o);
@@ -52,6 +53,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
       std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name), false));
   GameObject& ref = *o;
   ref.scene_ = generation_;
+  ++layout_;
   objects_.push_back(std::move(o));
   if (parent) {
     ref.transform_->parent_ = parent;
@@ -141,6 +143,7 @@ void World::propagateActive(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    ++activity_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (now) {
@@ -218,6 +221,8 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     return dst;
   };
   GameObject& root = cloneTree(cloneTree, original, parent);
+  root.copyIndex_ = ++copyCounts_[root.name()];
+  if (trace_.on()) trace_.emit("create " + root.name() + "#" + std::to_string(root.copyIndex_));
   // Pass 2: field values, with references inside the tree pointing at the copies.
   for (auto& [src, dst] : pairs) {
     const TypeInfo* ti = types_->of(*src);
@@ -269,6 +274,9 @@ void World::destroyNow(GameObject& o) {
   if (o.destroyed()) return;
   o.destroyPending_ = true;
   ++Transform::hierarchyVersion_;
+  // Copies going with their scene are not listed: the scene load says it.
+  if (o.copyIndex_ && !unloading_ && trace_.on())
+    trace_.emit("destroy " + o.name() + "#" + std::to_string(o.copyIndex_));
   // Children first, so a parent's OnDestroy still sees a consistent tree above it.
   while (!o.transform_->children_.empty()) destroyNow(o.transform_->children_.back()->gameObject());
   // Gone before its batch woke: the batch must not wake it.
@@ -353,6 +361,10 @@ std::vector<GameObject*> World::objects() const {
   for (auto& o : objects_)
     if (!o->destroyed()) out.push_back(o.get());
   return out;
+}
+
+uint64_t World::layoutVersion() const {
+  return layout_ + Transform::hierarchyVersion();
 }
 
 size_t World::objectCount() const {
@@ -586,6 +598,7 @@ int World::sceneBuildIndex() const {
 }
 
 void World::unloadScene() {
+  unloading_ = true;
   for (auto& s : systems_) s->sceneUnloading();
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
@@ -598,6 +611,8 @@ void World::unloadScene() {
   pendingDestroy_.clear();
   needsCompact_ = true;
   compact();
+  unloading_ = false;
+  copyCounts_.clear();
 }
 
 void World::performSceneLoad(const std::string& name) {

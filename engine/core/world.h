@@ -33,6 +33,7 @@
 #include "core/reflect.h"
 #include "core/routine.h"
 #include "core/scene.h"
+#include "core/trace.h"
 #include "core/transform.h"
 
 namespace ft {
@@ -104,6 +105,17 @@ class World {
         if (T* c = o->getComponent<T>()) return c;
     return nullptr;
   }
+  // Bumped whenever an object is made, renamed, retagged or moved in the tree, or a scene loads:
+  // a lookup cached by name or path stays valid while this holds still.
+  uint64_t layoutVersion() const;
+  // Bumped whenever an object's activity in the hierarchy changes.
+  uint64_t activityVersion() const { return activity_; }
+  // Calls f(GameObject&) for every live, non-template object in creation order.
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (auto& o : objects_)
+      if (!o->destroyed()) f(*o);
+  }
   // Every live, non-template object in creation order.
   std::vector<GameObject*> objects() const;
   size_t objectCount() const;
@@ -152,6 +164,7 @@ class World {
   void setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
   PrefsStore& prefs() { return *prefs_; }
   LogHub& logHub() { return log_; }
+  TraceHub& trace() { return trace_; }
   RandomSource& random() { return random_; }
   TypeRegistry& types() { return *types_; }
   void setTypes(TypeRegistry& r) { types_ = &r; }
@@ -251,6 +264,11 @@ class World {
 
   std::unique_ptr<PrefsStore> prefs_;
   LogHub log_;
+  TraceHub trace_;
+  std::map<std::string, uint32_t, std::less<>> copyCounts_;  // per name, since the scene loaded
+  bool unloading_ = false;
+  uint64_t layout_ = 0;
+  uint64_t activity_ = 0;
   RandomSource random_;
   TypeRegistry* types_;
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/reflect.h"
@@ -47,6 +48,8 @@ class SceneDocument : public PreparedScene {
   std::vector<std::string> objectNames() const;
   // Component type names of the first scene object with that name (empty if none).
   std::vector<std::string> componentTypesOf(const std::string& objectName) const;
+  // Names and component types of the prefab templates' objects (what copies are made of).
+  std::vector<std::pair<std::string, std::vector<std::string>>> templateObjects() const;
 
  private:
   friend class data_detail::Preparer;

@@ -36,7 +36,9 @@ void registerFxTypes(TypeRegistry& r) {
       .field("maxParticles", &ParticleSystem::maxParticles)
       .op("play", &ParticleSystem::play)
       .op("stop", &ParticleSystem::stop)
-      .op("clear", &ParticleSystem::clear);
+      .op("clear", &ParticleSystem::clear)
+      .reading<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+      .reading<bool>("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); });
 }
 
 }  // namespace ft

@@ -99,18 +99,16 @@ size_t Runtime::countLogged(std::string_view line) const {
 }
 
 SceneCatalog Runtime::catalog() const {
+  // The world's scene source: the scene files, or a test's fixtures.
+  SceneSource* source = world_->sceneSource();
   SceneCatalog cat;
-  for (const std::string& name : scenes_->buildList()) {
-    auto doc = scenes_->prepareFile(assetsRoot() / "scenes" / (name + ".json"));
-    for (const std::string& o : doc->objectNames()) {
-      std::vector<std::string> types = doc->componentTypesOf(o);
-      auto it = std::find_if(cat.objects.begin(), cat.objects.end(),
-                             [&](const SceneCatalog::Object& x) { return x.name == o; });
-      if (it == cat.objects.end())
-        cat.objects.push_back({o, std::move(types)});
-      else
-        it->components.insert(it->components.end(), types.begin(), types.end());
-    }
+  if (!source) return cat;
+  for (const std::string& name : source->buildList()) {
+    std::unique_ptr<PreparedScene> scene = source->prepare(name);
+    auto* doc = dynamic_cast<SceneDocument*>(scene.get());
+    if (!doc) continue;
+    for (const std::string& o : doc->objectNames()) cat.add(o, doc->componentTypesOf(o));
+    for (auto& [o, types] : doc->templateObjects()) cat.add(o, std::move(types));
   }
   return cat;
 }

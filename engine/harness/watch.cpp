@@ -1,71 +1,242 @@
 #include "harness/watch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
-#include "core/reflect.h"
 #include "core/world.h"
 
 namespace ft {
+
+namespace {
+
+std::string fixed(float f) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%.3f", static_cast<double>(f));
+  std::string s = b;
+  if (s == "-0.000") s = "0.000";  // a sign flip in the noise is no change
+  return s;
+}
+
+template <class... F>
+std::string list(F... f) {
+  std::string s = "[";
+  bool first = true;
+  ((s += (first ? "" : ", ") + fixed(f), first = false), ...);
+  return s + "]";
+}
+
+bool wholeNumber(const std::string& s) {
+  size_t v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+namespace {
+struct WatchFormat {
+  std::string operator()(float f) const { return fixed(f); }
+  std::string operator()(Vec2 v) const { return list(v.x, v.y); }
+  std::string operator()(Vec3 v) const { return list(v.x, v.y, v.z); }
+  std::string operator()(Color c) const { return list(c.r, c.g, c.b, c.a); }
+  std::string operator()(Quat q) const { return list(q.x, q.y, q.z, q.w); }
+  std::string operator()(const FieldArray& a) const {
+    std::string s = "[";
+    for (size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + watchText(a[i]);
+    return s + "]";
+  }
+  std::string operator()(const RefValue& r) const {
+    if (!r.object || r.object->destroyed()) return "null";
+    std::string s = "@" + r.object->name();
+    if (r.object->copyIndex()) s += "#" + std::to_string(r.object->copyIndex());
+    return s;
+  }
+  template <class X>
+  std::string operator()(const X& other) const {
+    return toString(FieldValue(other));
+  }
+};
+}  // namespace
+
+std::string watchText(const FieldValue& fv) {
+  return std::visit(WatchFormat{}, fv.v);
+}
 
 Watch Watch::parse(const std::string& expr, const TypeRegistry& types) {
   Watch w;
   w.expr_ = expr;
   auto bad = [&](const std::string& why) { throw ScriptError("--watch " + expr + ": " + why); };
-  auto d1 = expr.find('.');
-  if (d1 == std::string::npos || d1 == 0 || d1 + 1 >= expr.size())
-    bad("expected OBJECT.Component.field, OBJECT.active or pref.KEY");
-  std::string head = expr.substr(0, d1), rest = expr.substr(d1 + 1);
-  if (head == "pref") {
-    w.kind_ = Kind::Pref;
-    w.field_ = rest;
-    return w;
+  const std::string forms =
+      "expected OBJECT.Component.field, OBJECT.active, Type.staticField, pref.KEY, time.scale "
+      "or count(...)";
+  try {
+    if (expr.rfind("count(", 0) == 0) {
+      if (expr.back() != ')') bad("count(...) needs its closing parenthesis");
+      std::string in = expr.substr(6, expr.size() - 7);
+      w.kind_ = Kind::Count;
+      if (in.rfind("active ", 0) == 0) {
+        w.activeOnly_ = true;
+        in = in.substr(7);
+      }
+      if (in.rfind("tag:", 0) == 0) {
+        w.byTag_ = true;
+        in = in.substr(4);
+      }
+      if (in.empty() || in.find_first_of(" ()") != std::string::npos)
+        bad("expected count(NAME), count(tag:TAG) or count(active tag:TAG)");
+      w.field_ = in;
+      return w;
+    }
+    // The object part may hold a path and copy numbers, never a dot: split at dots.
+    std::string head, rest;
+    auto d1 = expr.find('.');
+    if (d1 == std::string::npos || d1 == 0 || d1 + 1 >= expr.size()) bad(forms);
+    head = expr.substr(0, d1);
+    rest = expr.substr(d1 + 1);
+    if (head == "pref") {
+      w.kind_ = Kind::Pref;
+      w.field_ = rest;
+      return w;
+    }
+    if (head == "time") {
+      if (rest != "scale") bad("the time watch is time.scale");
+      w.kind_ = Kind::TimeScale;
+      return w;
+    }
+    auto d2 = rest.find('.');
+    if (d2 == std::string::npos) {
+      if (rest == "active") {
+        w.kind_ = Kind::Active;
+        w.object_ = ObjectSpec::parse(head);
+        return w;
+      }
+      const TypeInfo* t = types.find(head);
+      if (!t) bad("'" + head + "' is not a registered type (for Type.staticField), " + forms);
+      w.static_ = t->staticField(rest);
+      if (!w.static_) bad("type '" + head + "' has no registered static field '" + rest + "'");
+      w.kind_ = Kind::Static;
+      w.component_ = head;
+      w.field_ = rest;
+      return w;
+    }
+    if (d2 == 0 || d2 + 1 >= rest.size()) bad(forms);
+    w.object_ = ObjectSpec::parse(head);
+    w.component_ = rest.substr(0, d2);
+    w.field_ = rest.substr(d2 + 1);
+    if (auto b = w.field_.find('['); b != std::string::npos) {
+      if (w.field_.back() != ']' || b + 2 > w.field_.size() - 1) bad("a key is written field[KEY]");
+      w.key_ = w.field_.substr(b + 1, w.field_.size() - b - 2);
+      w.field_ = w.field_.substr(0, b);
+    }
+    w.type_ = types.find(w.component_);
+    if (!w.type_) bad("unknown component type '" + w.component_ + "'");
+    w.info_ = w.type_->readable(w.field_);
+    if (!w.info_) bad("component '" + w.component_ + "' has no field '" + w.field_ + "'");
+    if (w.info_->at) {
+      if (w.key_.empty()) w.key_ = w.info_->defaultKey;
+      if (w.key_.empty()) bad("'" + w.field_ + "' needs a key: " + w.field_ + "[NAME]");
+    } else if (!w.key_.empty()) {
+      if (w.info_->type.kind != FieldKind::Array)
+        bad("'" + w.field_ + "' is not a list and takes no [KEY]");
+      if (!wholeNumber(w.key_)) bad("a list index is a whole number, not '" + w.key_ + "'");
+    }
+  } catch (const ScriptError& e) {
+    std::string m = e.what();
+    if (m.rfind("--watch", 0) == 0) throw;
+    bad(m);
   }
-  w.object_ = head;
-  if (rest == "active") {
-    w.kind_ = Kind::Active;
-    return w;
-  }
-  auto d2 = rest.find('.');
-  if (d2 == std::string::npos || d2 == 0 || d2 + 1 >= rest.size())
-    bad("expected OBJECT.Component.field, OBJECT.active or pref.KEY");
-  w.component_ = rest.substr(0, d2);
-  w.field_ = rest.substr(d2 + 1);
-  const TypeInfo* t = types.find(w.component_);
-  if (!t) bad("unknown component type '" + w.component_ + "'");
-  if (!t->field(w.field_)) bad("component '" + w.component_ + "' has no field '" + w.field_ + "'");
   return w;
 }
 
 void Watch::validate(const SceneCatalog& catalog) const {
-  if (kind_ == Kind::Pref) return;
-  const SceneCatalog::Object* o = catalog.find(object_);
-  if (!o)
-    throw ScriptError("--watch " + expr_ + ": unknown object '" + object_ +
-                      "' (in no scene of the build)");
-  if (kind_ == Kind::Field &&
+  if (kind_ == Kind::Count) {
+    if (!byTag_ && !catalog.find(field_))
+      throw ScriptError("--watch " + expr_ + ": unknown object '" + field_ +
+                        "' (in no scene of the build)");
+    return;
+  }
+  if (!object_) return;
+  try {
+    object_->validate(catalog);
+  } catch (const ScriptError& e) {
+    throw ScriptError("--watch " + expr_ + ": " + e.what());
+  }
+  const SceneCatalog::Object* o = catalog.find(object_->leafName());
+  if (kind_ == Kind::Field && component_ != "Transform" &&
       std::find(o->components.begin(), o->components.end(), component_) == o->components.end())
-    throw ScriptError("--watch " + expr_ + ": object '" + object_ + "' has no component '" +
-                      component_ + "'");
+    throw ScriptError("--watch " + expr_ + ": object '" + object_->leafName() +
+                      "' has no component '" + component_ + "'");
+}
+
+std::optional<FieldValue> Watch::value(World& world) const {
+  switch (kind_) {
+    case Kind::Pref:
+      if (!world.prefs().hasKey(field_)) return std::nullopt;
+      return FieldValue(world.prefs().getInt(field_));
+    case Kind::TimeScale:
+      return FieldValue(world.time().timeScale);
+    case Kind::Static:
+      return static_->get();
+    case Kind::Count: {
+      const uint64_t layout = world.layoutVersion(), activity = world.activityVersion();
+      if (countWorld_ != &world || countLayout_ != layout ||
+          (activeOnly_ && countActivity_ != activity)) {
+        int n = 0;
+        world.forEachObject([&](const GameObject& o) {
+          if ((byTag_ ? o.tag() == field_ : o.name() == field_) &&
+              (!activeOnly_ || o.activeInHierarchy()))
+            ++n;
+        });
+        count_ = n;
+        countWorld_ = &world;
+        countLayout_ = layout;
+        countActivity_ = activity;
+      }
+      return FieldValue(count_);
+    }
+    case Kind::Active: {
+      GameObject* o = object_->resolve(world);
+      if (!o) return std::nullopt;
+      return FieldValue(o->activeInHierarchy());
+    }
+    case Kind::Field:
+      break;
+  }
+  GameObject* o = object_->resolve(world);
+  if (!o) return std::nullopt;
+  // The component too is looked up again only when the layout changed.
+  if (o != componentOf_ || componentLayout_ != world.layoutVersion() || !component_cache_) {
+    component_cache_ = type_->findOn ? type_->findOn(*o) : nullptr;
+    componentOf_ = o;
+    componentLayout_ = world.layoutVersion();
+  }
+  Component* c = component_cache_.get();
+  if (!c) return std::nullopt;
+  if (info_->at) return info_->at(*c, key_);
+  FieldValue v = info_->get(*c);
+  if (key_.empty()) return v;
+  const auto* a = std::get_if<FieldArray>(&v.v);
+  size_t i = std::stoul(key_);
+  if (!a || i >= a->size()) return std::nullopt;
+  return (*a)[i];
 }
 
 std::string Watch::read(World& world) const {
-  if (kind_ == Kind::Pref)
-    return world.prefs().hasKey(field_) ? std::to_string(world.prefs().getInt(field_)) : "absent";
-  GameObject* o = world.findAny(object_);
-  if (!o) return "absent";
-  if (kind_ == Kind::Active) return o->activeInHierarchy() ? "true" : "false";
-  const TypeInfo* t = world.types().find(component_);
-  Component* c = t && t->findOn ? t->findOn(*o) : nullptr;
-  const FieldInfo* f = t ? t->field(field_) : nullptr;
-  if (!c || !f) return "absent";
-  return toString(f->get(*c));
+  std::optional<FieldValue> v = value(world);
+  return v ? watchText(*v) : "absent";
 }
 
 std::optional<std::string> Watch::poll(World& world) {
-  std::string v = read(world);
-  if (last_ && *last_ == v) return std::nullopt;
-  last_ = v;
-  return v;
+  std::optional<FieldValue> v = value(world);
+  // Most frames change nothing: compare the raw value before formatting it.
+  if (polled_ && v == lastRaw_) return std::nullopt;
+  polled_ = true;
+  lastRaw_ = std::move(v);
+  std::string text = lastRaw_ ? watchText(*lastRaw_) : "absent";
+  if (last_ && *last_ == text) return std::nullopt;
+  last_ = text;
+  return text;
 }
 
 }  // namespace ft

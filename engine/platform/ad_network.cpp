@@ -1,5 +1,7 @@
 #include "platform/ad_network.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <iterator>
 
@@ -108,6 +110,7 @@ size_t AdNetwork::deliverPending() {
   batch.swap(queue_);
   ++delivering_;
   for (const AdNotification& n : batch) {
+    if (tracing()) trace_->emit("ads notice " + describeAdNotification(n));
     // Index loop: a handler may register further handlers (the adapter does so on
     // SdkInitialized); they see the notifications after this one.
     for (size_t i = 0; i < handlers_.size(); ++i) {
@@ -123,6 +126,51 @@ size_t AdNetwork::deliverPending() {
   --delivering_;
   if (!delivering_) std::erase_if(handlers_, [](const Entry& e) { return !e.handler; });
   return batch.size();
+}
+
+void AdNetwork::traceCall(std::string_view op, std::initializer_list<std::string_view> args) const {
+  if (!tracing()) return;
+  std::string line = "ads call ";
+  line += op;
+  for (std::string_view a : args) {
+    line += " \"";
+    line += a;
+    line += '"';
+  }
+  trace_->emit(line);
+}
+
+void AdNetwork::traceCall(std::string_view op, const std::vector<std::string>& args) const {
+  if (!tracing()) return;
+  std::string line = "ads call ";
+  line += op;
+  for (const std::string& a : args) line += " \"" + a + "\"";
+  trace_->emit(line);
+}
+
+std::string describeAdNotification(const AdNotification& n) {
+  std::string s(adNoticeName(n.notice));
+  if (!n.adUnitId.empty()) s += " \"" + n.adUnitId + "\"";
+  if (n.error) s += " error " + std::string(adErrorName(*n.error));
+  if (n.reward) s += " reward " + n.reward->label + " " + std::to_string(n.reward->amount);
+  if (n.info.revenue > 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, " revenue %.6g", n.info.revenue);
+    s += b;
+  }
+  return s;
+}
+
+const char* adFormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
+  }
+  return "?";
 }
 
 }  // namespace ft

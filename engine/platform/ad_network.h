@@ -19,11 +19,17 @@
 //   handler registered with a guard (a component's lifeToken().weak()) is dropped once the
 //   guard's owner is destroyed, so a destroyed adapter is never called.
 // - Error codes are this SDK's own; adErrorName gives the name the adapter logs.
+// - With a trace attached (setTrace; the Platform attaches the world's), every SDK operation
+//   is a line "ads call OPERATION ARGS" and every notification delivered a line
+//   "ads notice NAME ...". The account key is never part of either.
+// - Rigging (failNextDisplay, rewardNextWithoutRevenue, click) lets tests and scripts make the
+//   network misbehave on purpose; a network that cannot returns false.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +37,7 @@
 
 #include "core/math.h"
 #include "core/ref.h"
+#include "core/trace.h"
 
 namespace ft {
 
@@ -145,6 +152,16 @@ class AdNetwork {
   // unscaled time, so ads keep running while the game is paused.
   virtual void tick(double /*unscaledNow*/) {}
 
+  // ---- rigging for tests and scripts; false when this network cannot
+  // The next show of that format fails to display (InternalError).
+  virtual bool failNextDisplay(AdFormat) { return false; }
+  // The next rewarded ad grants its reward but never reports revenue.
+  virtual bool rewardNextWithoutRevenue() { return false; }
+  // A click on the showing ad of that format (a banner: every visible, loaded one).
+  virtual bool click(AdFormat) { return false; }
+
+  void setTrace(const TraceHub* t) { trace_ = t; }
+
   // ---- notifications
   // Returns an id for off(). A guard that was made from a live owner and is no longer alive
   // drops the handler.
@@ -158,6 +175,10 @@ class AdNetwork {
 
  protected:
   void post(AdNotification n) { queue_.push_back(std::move(n)); }
+  bool tracing() const { return trace_ && trace_->on(); }
+  // "ads call OP ARG..." when a trace is attached; the arguments are quoted.
+  void traceCall(std::string_view op, std::initializer_list<std::string_view> args = {}) const;
+  void traceCall(std::string_view op, const std::vector<std::string>& args) const;
 
  private:
   struct Entry {
@@ -171,6 +192,11 @@ class AdNetwork {
   std::deque<AdNotification> queue_;
   int nextId_ = 1;
   int delivering_ = 0;
+  const TraceHub* trace_ = nullptr;
 };
+
+// "RewardedLoadFailed \"unit\" error NoFill", as the trace writes a notification.
+std::string describeAdNotification(const AdNotification& n);
+const char* adFormatName(AdFormat f);  // "interstitial", "rewarded", "banner"
 
 }  // namespace ft

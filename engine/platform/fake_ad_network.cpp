@@ -22,6 +22,10 @@ std::string AdCall::describe() const {
 }
 
 void FakeAdNetwork::record(std::string op, std::vector<std::string> args) {
+  if (op == "setSdkKey")
+    traceCall(op);  // not even its redacted form
+  else
+    traceCall(op, args);
   calls_.push_back(AdCall{std::move(op), std::move(args)});
 }
 

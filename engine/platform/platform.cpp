@@ -61,6 +61,7 @@ Platform::Platform(World& world, PlatformOptions o)
         world_.random(), SimulatedAdConfig::fromSettings(settings_),
         [w] { return w->time().unscaledTime; }, &world_.logHub());
   }
+  ads_->setTrace(&world_.trace());
 }
 
 Platform::~Platform() = default;
@@ -93,6 +94,7 @@ bool Platform::openURL(const std::string& url) {
     return false;
   }
   std::string u = encodeSpaces(url);
+  if (world_.trace().on()) world_.trace().emit("open URL \"" + u + "\"");
   opened_.push_back(u);
   bool ok = opener_(u);
   if (!ok) world_.logHub().write("open URL failed: " + u);
@@ -104,7 +106,9 @@ void Platform::setClipboard(std::unique_ptr<Clipboard> c) {
 }
 
 void Platform::replaceAds(std::unique_ptr<AdNetwork> n) {
-  if (n) ads_ = std::move(n);
+  if (!n) return;
+  ads_ = std::move(n);
+  ads_->setTrace(&world_.trace());
 }
 
 SimulatedAdNetwork* Platform::simulatedAds() {
@@ -116,6 +120,8 @@ SimulatedAdNetwork* Platform::simulatedAds() {
 void Platform::startActivity(const JavaIntent& in) {
   std::string text = in.stringExtra(JavaBridge::EXTRA_TEXT);
   if (text.empty()) text = in.stringExtra(JavaBridge::EXTRA_SUBJECT);
+  if (TraceHub& t = world_.trace(); t.on())
+    t.emit("share \"" + text + "\" (action " + in.action + ")");
   if (in.action != JavaBridge::ACTION_SEND || text.empty()) {
     world_.logHub().write("share: nothing to do here for intent " +
                           (in.action.empty() ? std::string("(no action)") : in.action));

@@ -1,6 +1,7 @@
 #include "platform/simulated_ad_network.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/log.h"
 #include "core/math.h"
@@ -66,6 +67,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(RandomSource& random, SimulatedAdConfig c
 }
 
 void SimulatedAdNetwork::setSdkKey(const std::string& key) {
+  traceCall("setSdkKey");  // the key itself never
   // Only its redacted form is ever shown.
   std::string line = "ads: simulated network, key " + redactSecret(key);
   if (log_)
@@ -75,6 +77,7 @@ void SimulatedAdNetwork::setSdkKey(const std::string& key) {
 }
 
 void SimulatedAdNetwork::initialize() {
+  traceCall("initialize");
   if (initStarted_) return;
   initStarted_ = true;
   after(cfg_.initLatency, [this] {
@@ -152,44 +155,53 @@ void SimulatedAdNetwork::show(AdFormat f, const std::string& unit, const std::st
     return;
   }
   it->second.ready = false;  // an ad is shown once
-  if (chance(cfg_.displayFailureRate)) {
+  bool& rigged = failNextDisplay_[static_cast<int>(f)];
+  if (std::exchange(rigged, false) || chance(cfg_.displayFailureRate)) {
     notify(displayFailed, unit, AdErrorCode::InternalError);
     return;
   }
   showing_ = Show{f, unit, now()};
   (void)placement;
   if (f == AdFormat::Rewarded) notify(AdNotice::RewardedDisplayed, unit);
+  if (f == AdFormat::Rewarded && std::exchange(rewardWithoutRevenue_, false)) return;
   notify(f == AdFormat::Interstitial ? AdNotice::InterstitialRevenuePaid
                                      : AdNotice::RewardedRevenuePaid,
          unit, std::nullopt, revenueOf(f));
 }
 
 void SimulatedAdNetwork::loadInterstitial(const std::string& u) {
+  traceCall("loadInterstitial", {u});
   load(AdFormat::Interstitial, u);
 }
 void SimulatedAdNetwork::loadRewarded(const std::string& u) {
+  traceCall("loadRewarded", {u});
   load(AdFormat::Rewarded, u);
 }
 
 bool SimulatedAdNetwork::isInterstitialReady(const std::string& u) {
+  traceCall("isInterstitialReady", {u});
   auto it = interstitials_.find(u);
   return it != interstitials_.end() && it->second.ready;
 }
 bool SimulatedAdNetwork::isRewardedReady(const std::string& u) {
+  traceCall("isRewardedReady", {u});
   auto it = rewarded_.find(u);
   return it != rewarded_.end() && it->second.ready;
 }
 
 void SimulatedAdNetwork::showInterstitial(const std::string& u, const std::string& placement,
                                           const std::string&) {
+  traceCall("showInterstitial", {u});
   show(AdFormat::Interstitial, u, placement);
 }
 void SimulatedAdNetwork::showRewarded(const std::string& u, const std::string& placement,
                                       const std::string&) {
+  traceCall("showRewarded", {u});
   show(AdFormat::Rewarded, u, placement);
 }
 
 void SimulatedAdNetwork::createBanner(const std::string& unit, BannerPosition position) {
+  traceCall("createBanner", {unit, position == BannerPosition::TopCenter ? "top" : "bottom"});
   if (!initialized_ || unit.empty()) {
     notify(AdNotice::BannerLoadFailed, unit,
            initialized_ ? AdErrorCode::InvalidAdUnit : AdErrorCode::SdkNotInitialized);
@@ -215,6 +227,7 @@ void SimulatedAdNetwork::createBanner(const std::string& unit, BannerPosition po
 }
 
 void SimulatedAdNetwork::setBannerBackgroundColor(const std::string& unit, Color color) {
+  traceCall("setBannerBackgroundColor", {unit});
   banners_[unit].background = color;
 }
 
@@ -223,6 +236,7 @@ void SimulatedAdNetwork::bannerImpression(const std::string& unit) {
 }
 
 void SimulatedAdNetwork::showBanner(const std::string& unit) {
+  traceCall("showBanner", {unit});
   Banner& b = banners_[unit];
   bool wasVisible = b.visible;
   b.visible = true;
@@ -230,6 +244,7 @@ void SimulatedAdNetwork::showBanner(const std::string& unit) {
 }
 
 void SimulatedAdNetwork::hideBanner(const std::string& unit) {
+  traceCall("hideBanner", {unit});
   banners_[unit].visible = false;
 }
 
@@ -293,6 +308,32 @@ void SimulatedAdNetwork::clickBanner(const std::string& unit) {
   auto it = banners_.find(unit);
   if (it != banners_.end() && it->second.created && it->second.visible && it->second.loaded)
     notify(AdNotice::BannerClicked, unit);
+}
+
+bool SimulatedAdNetwork::failNextDisplay(AdFormat f) {
+  if (f == AdFormat::Banner) return false;
+  failNextDisplay_[static_cast<int>(f)] = true;
+  return true;
+}
+
+bool SimulatedAdNetwork::rewardNextWithoutRevenue() {
+  rewardWithoutRevenue_ = true;
+  return true;
+}
+
+bool SimulatedAdNetwork::click(AdFormat f) {
+  if (f == AdFormat::Banner) {
+    bool any = false;
+    for (const BannerView& b : banners())
+      if (b.visible && b.loaded) {
+        clickBanner(b.adUnitId);
+        any = true;
+      }
+    return any;
+  }
+  if (!showing_ || showing_->format != f) return false;
+  clickAd();
+  return true;
 }
 
 }  // namespace ft

@@ -80,6 +80,9 @@ class SimulatedAdNetwork : public AdNetwork {
   void showBanner(const std::string& adUnitId) override;
   void hideBanner(const std::string& adUnitId) override;
   void tick(double unscaledNow) override;
+  bool failNextDisplay(AdFormat f) override;
+  bool rewardNextWithoutRevenue() override;
+  bool click(AdFormat f) override;
 
   // ---- what the renderer draws and the close control calls
   struct FullScreenAd {
@@ -151,6 +154,8 @@ class SimulatedAdNetwork : public AdNetwork {
   SimulatedAdConfig cfg_;
   Clock clock_;
   LogHub* log_;
+  bool failNextDisplay_[3] = {};
+  bool rewardWithoutRevenue_ = false;
   bool initStarted_ = false;
   bool initialized_ = false;
   std::map<std::string, Slot> interstitials_;

@@ -167,7 +167,9 @@ void registerUiTypes(TypeRegistry& r) {
       .field("onPressTargets", &Joystick::onPressTargets)
       .field("onPressCalls", &Joystick::onPressCalls)
       .field("onReleaseTargets", &Joystick::onReleaseTargets)
-      .field("onReleaseCalls", &Joystick::onReleaseCalls);
+      .field("onReleaseCalls", &Joystick::onReleaseCalls)
+      .reading<Vec2>("axes", [](const Joystick& j) { return j.axes(); })
+      .reading<bool>("isHeld", [](const Joystick& j) { return j.isHeld(); });
 
   r.add<TextMesh>("TextMesh")
       .field("text", &TextMesh::text)

@@ -26,7 +26,11 @@ void registerAds(TypeRegistry& r) {
       .op("Rewardcomplet_Earn_Bonus", &M::Rewardcomplet_Earn_Bonus)
       // Scheduled by name by the retry back-off.
       .op("LoadInterstitial", &M::LoadInterstitial)
-      .op("LoadRewardedAd", &M::LoadRewardedAd);
+      .op("LoadRewardedAd", &M::LoadRewardedAd)
+      // Its own record, for watches and tests.
+      .reading<bool>("isBannerShowing", [](const M& m) { return m.bannerShowing(); })
+      .reading<int>("interstitialRetryAttempt", [](const M& m) { return m.interstitialRetries(); })
+      .reading<int>("rewardedRetryAttempt", [](const M& m) { return m.rewardedRetries(); });
 }
 
 }  // namespace ft

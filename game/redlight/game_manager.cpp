@@ -224,6 +224,7 @@ void GameManager::onRoundEnd(bool won) {
 void registerGameManager(TypeRegistry& r) {
   using GM = GameManager;
   auto b = registerRoundManager<GM>(r, "GameManager");
+  b.staticField("headTime", &GM::headTime).staticField("headTimeFinish", &GM::headTimeFinish);
   b.field("minutes", &GM::minutes)
       .field("Head", &GM::Head)
       .field("timeText", &GM::timeText, Need::Required)

@@ -167,3 +167,57 @@ TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+Outcome shell(const std::string& cmd) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+TEST(Cli, AWrongAssetsFolderIsRefusedNamingItAndWhereItCameFrom) {
+  const std::string app = FT_APP;
+  const std::string noScenes = ::testing::TempDir();  // a folder, but no scenes/build.json
+  struct Case {
+    std::string cmd;
+    std::string mentions;
+  } cases[] = {
+      {app + " --headless --assets /no/such/folder",
+       "'/no/such/folder' (from --assets) does not exist"},
+      {app + " --headless --assets " + noScenes, "(from --assets) is not an assets folder"},
+      {"FOURTRIALS_ASSETS=/no/such/folder " + app + " --headless",
+       "'/no/such/folder' (from FOURTRIALS_ASSETS) does not exist"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = shell(c.cmd);
+    EXPECT_EQ(r.status, 3) << c.cmd << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+  }
+}
+
+TEST(Cli, AnUnknownSceneIsRefusedListingTheBuildsScenes) {
+  Outcome r = run("--headless --scene Nowhere --prefs " + prefsFile());
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("--scene Nowhere: no such scene in the build; its scenes: Panel"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Cli, ASceneOpenedDirectlyHasThePersistentServices) {
+  // Started at the round, the services made by the loading scene are there, and the
+  // round asks for its banner as after a normal start.
+  Outcome r = run("--headless --scene RedLight --seconds 1 --trace --prefs " + prefsFile() +
+                      " --watch Mediation_ADS_Manager.active --watch Sound_Manager.active",
+                  FT_SOURCE_ASSETS);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("watch Mediation_ADS_Manager.active = true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("watch Sound_Manager.active = true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ads call showBanner"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Show Banner"), std::string::npos) << r.out;
+}
+
+}  // namespace

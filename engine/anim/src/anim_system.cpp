@@ -1,5 +1,8 @@
 #include "anim/anim_system.h"
 
+#include <charconv>
+#include <optional>
+
 #include "anim/animation.h"
 #include "anim/animator.h"
 #include "core/reflect.h"
@@ -74,10 +77,41 @@ void registerAnimTypes(TypeRegistry& r) {
       .field("playAutomatically", &Animation::playAutomatically)
       .field("speed", &Animation::speed)
       .op("play", static_cast<void (Animation::*)()>(&Animation::play))
-      .op("stop", &Animation::stop);
+      .op("stop", &Animation::stop)
+      .reading<std::string>("clip", [](const Animation& a) { return a.currentClip(); })
+      .reading<bool>("isPlaying", [](const Animation& a) { return a.isPlaying(); });
+  // A layer is named by its index; the parameter by its name.
+  auto layer = [](const Animator& a, std::string_view key) -> std::optional<int> {
+    int i = 0;
+    auto res = std::from_chars(key.data(), key.data() + key.size(), i);
+    if (res.ec != std::errc() || res.ptr != key.data() + key.size() || i < 0 || i >= a.layerCount())
+      return std::nullopt;
+    return i;
+  };
   r.add<Animator>("Animator")
       .field("controller", &Animator::controller)
-      .field("speed", &Animator::speed);
+      .field("speed", &Animator::speed)
+      .keyedReading<bool>("parameter",
+                          [](const Animator& a, std::string_view name) -> std::optional<bool> {
+                            if (!a.hasParameter(name)) return std::nullopt;
+                            return a.getBool(name);
+                          })
+      .keyedReading<std::string>(
+          "state",
+          [layer](const Animator& a, std::string_view key) -> std::optional<std::string> {
+            auto i = layer(a, key);
+            if (!i) return std::nullopt;
+            return a.currentStateName(*i);
+          },
+          "0")
+      .keyedReading<float>(
+          "normalizedTime",
+          [layer](const Animator& a, std::string_view key) -> std::optional<float> {
+            auto i = layer(a, key);
+            if (!i) return std::nullopt;
+            return a.normalizedTime(*i);
+          },
+          "0");
 }
 
 }  // namespace ft

@@ -29,9 +29,19 @@ void AudioSource::play() {
   playFrame_ = world().time().frameCount;
   ++serial_;
   sys->track(*this);
+  if (TraceHub& t = world().trace(); t.on())
+    t.emit("sound start " + gameObject().name() + " clip \"" + loadedName_ + "\"");
 }
 
 void AudioSource::stop() {
+  halt("stop");
+}
+
+void AudioSource::halt(const char* why) {
+  if (playing_)
+    if (TraceHub& t = world().trace(); t.on())
+      t.emit(std::string("sound ") + why + " " + gameObject().name() + " clip \"" + loadedName_ +
+             "\"");
   playing_ = false;
   paused_ = false;
   time_ = 0;

@@ -58,7 +58,7 @@ void AudioSystem::update(float) {
     if (s->loop && len > 0)
       s->time_ = std::fmod(s->time_, len);
     else
-      s->stop();
+      s->halt("end");
   }
 }
 
@@ -105,6 +105,10 @@ void registerAudioTypes(TypeRegistry& r) {
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
       .field("mute", &AudioSource::mute)
+      .reading<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+      .reading<float>("time", [](const AudioSource& s) { return s.time(); })
+      .reading<int>("playCount",
+                    [](const AudioSource& s) { return static_cast<int>(s.playCount()); })
       .op("play", &AudioSource::play)
       .op("stop", &AudioSource::stop)
       .op("pause", &AudioSource::pause)

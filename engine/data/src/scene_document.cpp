@@ -23,6 +23,18 @@ std::vector<std::string> SceneDocument::objectNames() const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>> SceneDocument::templateObjects()
+    const {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (const auto& n : m_->nodes) {
+    if (!n.isTemplate) continue;
+    std::vector<std::string> types;
+    for (const auto& c : n.comps) types.push_back(c.type->name);
+    out.emplace_back(n.name, std::move(types));
+  }
+  return out;
+}
+
 std::vector<std::string> SceneDocument::componentTypesOf(const std::string& objectName) const {
   std::vector<std::string> out;
   for (const auto& n : m_->nodes)

@@ -57,37 +57,6 @@ InputMapper::~InputMapper() {
   for (auto* p : pads_) SDL_GameControllerClose(p);
 }
 
-Vec2 InputMapper::keyAxes() const {
-  float x = static_cast<float>((right_ || arrowRight_) - (left_ || arrowLeft_));
-  float y = static_cast<float>((up_ || arrowUp_) - (down_ || arrowDown_));
-  float l = std::sqrt(x * x + y * y);
-  return l > 1 ? Vec2{x / l, y / l} : Vec2{x, y};
-}
-
-void InputMapper::updateStick(std::vector<InputEvent>& out) {
-  Vec2 k = keyAxes();
-  bool keys =
-      left_ || right_ || up_ || down_ || arrowLeft_ || arrowRight_ || arrowUp_ || arrowDown_;
-  Vec2 a = keys ? k : pad_;
-  bool hold = keys || pad_.length() > 0;
-  if (hold && (!holding_ || !(a == sent_))) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::JoystickHold;
-    e.target = "Joystick";
-    e.axes = a;
-    out.push_back(e);
-    holding_ = true;
-    sent_ = a;
-  } else if (!hold && holding_) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::JoystickRelease;
-    e.target = "Joystick";
-    out.push_back(e);
-    holding_ = false;
-    sent_ = {};
-  }
-}
-
 InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   auto pointer = [&](InputEvent::Kind kind, Vec2 pos) {
     InputEvent ev;
@@ -108,22 +77,9 @@ InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<Input
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.repeat) return Action::None;
-      SDL_Keycode k = e.key.keysym.sym;
-      bool* dir = k == SDLK_a       ? &left_
-                  : k == SDLK_d     ? &right_
-                  : k == SDLK_w     ? &up_
-                  : k == SDLK_s     ? &down_
-                  : k == SDLK_LEFT  ? &arrowLeft_
-                  : k == SDLK_RIGHT ? &arrowRight_
-                  : k == SDLK_UP    ? &arrowUp_
-                  : k == SDLK_DOWN  ? &arrowDown_
-                                    : nullptr;
-      Key key = keyOf(k);
+      Key key = keyOf(e.key.keysym.sym);
       if (key != Key::None) out.push_back(keyEvent(down, key));
-      if (dir) {
-        *dir = down;
-        updateStick(out);
-      }
+      keys_.set(key, down, out);
       if (!down) return Action::None;
       if (key == Key::Space || key == Key::Enter) return Action::PressDefault;
       if (key == Key::F3) return Action::ToggleStats;
@@ -170,8 +126,7 @@ InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<Input
       if (it != pads_.end()) {
         SDL_GameControllerClose(*it);
         pads_.erase(it);
-        pad_ = {};
-        updateStick(out);
+        keys_.setOther({}, out);
       }
       return Action::None;
     }
@@ -206,8 +161,7 @@ void InputMapper::poll(std::vector<InputEvent>& out) {
     best = best * k;
     best = {std::round(best.x * 100) / 100, std::round(best.y * 100) / 100};
   }
-  pad_ = best;
-  updateStick(out);
+  keys_.setOther(best, out);
 }
 
 }  // namespace ft

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/key_stick.h"
 #include "core/math.h"
 
 union SDL_Event;
@@ -48,21 +49,14 @@ class InputMapper {
   // Reads the controllers' left sticks; emits joystick events when the axes changed.
   void poll(std::vector<InputEvent>& out);
   // The joystick axes the keys or stick hold now.
-  Vec2 heldAxes() const { return sent_; }
+  Vec2 heldAxes() const { return keys_.sent(); }
 
   static constexpr float kStickDeadZone = 0.25f;
 
  private:
-  void updateStick(std::vector<InputEvent>& out);
-  Vec2 keyAxes() const;
-
   Vec2 scale_{1, 1};
   Vec2 drawable_{1280, 720};
-  bool left_ = false, right_ = false, up_ = false, down_ = false;
-  bool arrowLeft_ = false, arrowRight_ = false, arrowUp_ = false, arrowDown_ = false;
-  Vec2 pad_;
-  Vec2 sent_;
-  bool holding_ = false;
+  KeyStick keys_;          // WASD, the arrows and the controllers' sticks
   long long finger_ = -1;  // the touch finger that is the pointer, -1 when none
   std::vector<_SDL_GameController*> pads_;
 };
