@@ -40,3 +40,9 @@ game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand
 game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
+# Cookie carving: the home screen, a cookie half carved by the autoplayer with pieces
+# falling, and a wrong tap (the autoplayer's mistake): the guard's shot, the fail dialog.
+game 60 cookie_home.png --scene Cookie
+game 300 cookie_carving.png --scene Cookie --autoplay --seed 4
+game 206 cookie_shot.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
+game 300 cookie_fail.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1

@@ -171,8 +171,7 @@ struct CookieRun {
   bool until(const std::function<bool()>& f, double maxSeconds) { return rt.until(f, maxSeconds); }
 
   // Where the player sees the piece: its collider's top face, in screen pixels.
-  Vec2 spot(const std::string& name) {
-    GameObject& o = obj(name);
+  static Vec2 spot(GameObject& o) {
     const auto* c = o.getComponent<MeshCollider>();
     float top = -1e9f;
     for (Vec3 p : c->points()) top = std::max(top, p.y);
@@ -180,17 +179,19 @@ struct CookieRun {
     return {s.x, s.y};
   }
   // Queues a pointer press on the piece for the next frame (as a click or a touch).
-  void pressOn(const std::string& name) {
+  void pressOn(GameObject& o) {
     InputEvent e;
     e.kind = InputEvent::Kind::PointerDown;
-    e.pos = spot(name);
+    e.pos = spot(o);
     rt.world().queueInput(e);
   }
+  void pressOn(const std::string& name) { pressOn(obj(name)); }
   // Taps the piece and runs the frame that takes the tap.
-  void tap(const std::string& name) {
-    pressOn(name);
+  void tap(GameObject& o) {
+    pressOn(o);
     rt.frame();
   }
+  void tap(const std::string& name) { tap(obj(name)); }
   int crumbs() {
     int n = 0;
     for (GameObject* o : rt.world().objects())

@@ -78,7 +78,7 @@ TEST(CookieEndToEnd, AWrongTapOrATimeOutPlaysTheExecutionAndTheFailDialog) {
       run.rt.seconds(0.5);
       GameObject* shape = shownShape(gm);
       ASSERT_NE(shape, nullptr);
-      run.tap(shape->name());
+      run.tap(*shape);
       ASSERT_TRUE(gm.IS_Kill_Player) << "the pointer did not reach the shape";
       EXPECT_TRUE(run.rt.logged("Game Over..."));
     }
@@ -130,6 +130,34 @@ TEST(CookieScene, EveryCookieCanBeWonWithoutTouchingItsShape) {
         EXPECT_NE(b->gameObject().getComponent<MeshCollider>(), nullptr);
       }
     EXPECT_EQ(shapes, 1);
+  }
+}
+
+}  // namespace ft::test
+
+namespace ft::test {
+
+// A tapped piece drops through the rack and comes to rest on the tin below, in view.
+TEST(CookieScene, BrokenPiecesLandOnTheTrayBelowTheRack) {
+  CookieRun run(4);
+  Cookie_Game_Manager& gm = run.open();
+  run.start();
+  GameObject* cookie = gm.selectedCookie();
+  ASSERT_NE(cookie, nullptr);
+  std::vector<Cookie_Break*> pieces;
+  for (Cookie_Break* p : cookie->getComponentsInChildren<Cookie_Break>())
+    if (!p->gameObject().compareTag("Cookie") && pieces.size() < 4) pieces.push_back(p);
+  for (Cookie_Break* p : pieces) run.tap(p->gameObject());
+  run.rt.seconds(3);
+  const float rack = run.obj("Rack").transform().position().y;
+  const float tray = run.obj("Tray").transform().position().y;
+  for (Cookie_Break* p : pieces) {
+    SCOPED_TRACE(p->gameObject().name());
+    EXPECT_TRUE(p->touched());
+    const Vec3 at = p->transform().position();
+    EXPECT_LT(at.y, rack);
+    EXPECT_GT(at.y, tray);
+    EXPECT_NE(Camera::main()->worldToScreenPoint(at).z, 0);
   }
 }
 
