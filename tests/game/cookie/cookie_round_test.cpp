@@ -151,6 +151,7 @@ TEST(CookieTap, TheTiltIsAWholeDegreeFromMinusFiveToFour) {
     }
   }
   EXPECT_TRUE(seen.count(-5)) << "the lower bound is drawn";
+  EXPECT_TRUE(seen.count(4)) << "the last whole degree below the bound is drawn";
   EXPECT_FALSE(seen.count(5)) << "the upper bound is excluded";
   EXPECT_GE(seen.size(), 6u);
 }
