@@ -3,9 +3,9 @@
 //   registerViewTypes(TypeRegistry::global());   // Camera, MeshRenderer, Light
 //   Materials lib = Materials::loadFromAssets();
 //
-// Camera (camera.h), MeshRenderer (mesh_renderer.h) with PrismMesh (prism_mesh.h), Light (light.h),
-// the material library (materials.h) and the system that lists them (view_system.h). Headless code
-// may use all of it: nothing here touches GL.
+// Camera (camera.h), MeshRenderer (mesh_renderer.h), Light (light.h), the material
+// library (materials.h) and the system that lists them (view_system.h). Headless code may use all
+// of it: nothing here touches GL. PrismMesh (prism_mesh.h): a convex outline to draw.
 #pragma once
 
 #include "view/camera.h"
