@@ -117,18 +117,24 @@ def merge(bits):
 
 
 def subtract(piece, part):
-    """Convex pieces covering piece minus the convex part."""
+    """Convex pieces covering piece minus the convex part, cut along the rays from the
+    part's middle through its corners (so a piece hugs whole edges of the part)."""
     if not overlaps(piece, part):
         return [piece]
+    cx = sum(x for x, _ in part) / len(part)
+    cy = sum(y for _, y in part) / len(part)
     out = []
-    rest = piece
-    for a, b, c in edges(part):
-        outside = clip(rest, -a, -b, -c)
-        if len(outside) >= 3 and area(outside) > 1e-9:
-            out.append(outside)
-        rest = clip(rest, a, b, c)
-        if len(rest) < 3:
-            break
+    for i, (ea, eb, ec) in enumerate(edges(part)):
+        p, q = part[i], part[(i + 1) % len(part)]
+        bit = piece
+        # left of the ray through p, right of the ray through q: the edge's wedge
+        dx, dy = p[0] - cx, p[1] - cy
+        bit = clip(bit, dy, -dx, dy * cx - dx * cy)
+        dx, dy = q[0] - cx, q[1] - cy
+        bit = clip(bit, -dy, dx, -(dy * cx - dx * cy))
+        bit = clip(bit, -ea, -eb, -ec)  # beyond the edge
+        if len(bit) >= 3 and area(bit) > 1e-9:
+            out.append(bit)
     return out
 
 
@@ -192,8 +198,16 @@ def voronoi_cells(seeds, boundary):
 def carve(parts, rings, seed):
     rnd = random.Random(seed)
     seeds = []
-    for radius, count in rings:
+    for ring in rings:
+        radius, count = ring[0], ring[1]
         step = 2 * math.pi / count
+        if len(ring) > 2:
+            # A ring set to the shape's corners: its cells meet on the rays through them,
+            # so each cell's share of the outline is whole edges (no slivers).
+            for k in range(count):
+                a = ring[2] + k * step
+                seeds.append((radius * math.cos(a), radius * math.sin(a)))
+            continue
         start = rnd.uniform(0, step)
         for k in range(count):
             a = start + k * step + rnd.uniform(-0.3, 0.3) * step
@@ -268,16 +282,30 @@ def cookie(prefix, name, parts, pieces):
     return objs
 
 
-def build(parts, rings, lo, hi, seed):
-    for attempt in range(2000):
+def compactness(poly):
+    """Area over squared perimeter: 1/16 for a square, near 0 for a sliver."""
+    per = sum(math.hypot(poly[i][0] - poly[i - 1][0], poly[i][1] - poly[i - 1][1])
+              for i in range(len(poly)))
+    return area(poly) / per ** 2
+
+
+def build(parts, rings, lo, hi, seed, attempts=400):
+    """The acceptable carving whose thinnest piece is the least thin."""
+    best, best_score = None, -1
+    for attempt in range(attempts):
         pieces = carve(parts, rings, seed + attempt)
-        if acceptable(pieces, lo, hi):
-            return pieces
-    raise SystemExit("no acceptable carving for seed %d" % seed)
+        if not acceptable(pieces, lo, hi):
+            continue
+        score = min(compactness(p) for p in pieces)
+        if score > best_score:
+            best, best_score = pieces, score
+    if best is None:
+        raise SystemExit("no acceptable carving for seed %d" % seed)
+    return best
 
 
 COOKIES = [
-    ("cc", "CookieCircle", circle_parts(), [(0.6, 4), (0.86, 8)], 12, 20, 101),
+    ("cc", "CookieCircle", circle_parts(), [(0.62, 7, 2 * math.pi / 14), (0.88, 9)], 12, 26, 101),
     ("ct", "CookieTriangle", triangle_parts(), [(0.58, 6), (0.86, 10)], 15, 22, 202),
     ("cs", "CookieStar", star_parts(), [(0.55, 7), (0.85, 11)], 18, 26, 303),
     ("cu", "CookieUmbrella", umbrella_parts(), [(0.6, 6), (0.87, 11)], 22, 30, 404),

@@ -5,7 +5,7 @@
 //
 // A piece falls for about 20 frames (0.55 units from the rack to the tin) before it
 // lands and sleeps, so every repetition builds the round afresh (untimed): the
-// umbrella cookie (27 pieces) and the star (22) both shown, the break target out of
+// umbrella cookie (30 pieces) and the star (21) both shown, the break target out of
 // reach so the round keeps running, N pieces broken in one frame, and then times the
 // next 12 frames, all of them with every broken piece in the air and its crumbs flying.
 #include <benchmark/benchmark.h>
