@@ -1,6 +1,7 @@
 #include "cookie/autoplay_cookie.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "cookie/cookie_break.h"
 #include "cookie/cookie_game_manager.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr float kTapGapMin = 0.28f, kTapGapMax = 0.5f;
 // Seconds after the start before the first tap (the cookie comes into view).
 constexpr double kFirstTapDelay = 0.6;
+// A piece this far from where it lay when the cookie came into view has broken out.
+constexpr float kMovedOut = 0.01f;
 
 bool shown(const GameObject* o) {
   return o && o->activeInHierarchy();
@@ -54,6 +57,7 @@ class CookieAutoplay : public RoundAutoplay {
     nextTap_ = -1;
     dawdling_ = false;
     last_ = {-1, -1};
+    seenAt_.clear();
   }
 
   void play(RoundManager& m) override {
@@ -86,12 +90,20 @@ class CookieAutoplay : public RoundAutoplay {
     return nullptr;
   }
 
-  // The untouched piece on screen nearest the last tap (the shape itself when `wrong`).
+  // Whether the piece still lies where it was when the cookie came into view: what a
+  // player sees of a piece that has not been broken out yet.
+  bool inPlace(const Cookie_Break& p) {
+    const Vec3 at = p.transform().position();
+    auto [it, first] = seenAt_.try_emplace(&p, at);
+    return first || (it->second - at).length() < kMovedOut;
+  }
+
+  // The piece in place on screen nearest the last tap (the shape itself when `wrong`).
   std::optional<Vec2> pick(GameObject& cookie, const Camera& cam, bool wrong) {
     std::optional<Vec2> best;
     float bestD = std::numeric_limits<float>::max();
     for (Cookie_Break* p : cookie.getComponentsInChildren<Cookie_Break>()) {
-      if (p->touched() || p->gameObject().compareTag("Cookie") != wrong) continue;
+      if (!inPlace(*p) || p->gameObject().compareTag("Cookie") != wrong) continue;
       auto spot = screenSpot(*p, cam);
       if (!spot) continue;
       const float d = last_.x < 0 ? -spot->y : (*spot - last_).length();
@@ -111,6 +123,7 @@ class CookieAutoplay : public RoundAutoplay {
     world().queueInput(up);
   }
 
+  std::unordered_map<const Cookie_Break*, Vec3> seenAt_;
   RandomSource pace_;
   double nextTap_ = -1;
   bool dawdling_ = false;

@@ -1,6 +1,6 @@
 // The cookie autoplayer: a system that carves like a steady player. On the home screen
 // it presses the start control; while the round runs it taps the shown cookie's
-// untouched outer pieces one after another, each next to the last, at a human pace,
+// outer pieces still in place one after another, each next to the last, at a human pace,
 // with a pointer press on the piece's place on screen (as a mouse click or a touch).
 // On a dialog it presses the button for the next round (or the retry). Each outcome is
 // printed as one line: "autoplay: Cookie level 3 won after 11.2 s" / "... lost after ...".

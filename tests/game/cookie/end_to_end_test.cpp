@@ -162,3 +162,34 @@ TEST(CookieScene, BrokenPiecesLandOnTheTrayBelowTheRack) {
 }
 
 }  // namespace ft::test
+
+namespace ft::test {
+
+// A careless autoplayer loses every round, by tapping the shape or by letting the clock
+// run out, and then retries the same level.
+TEST(CookieEndToEnd, AutoplayWithMistakesLosesBothWaysAndRetries) {
+  int wrongTaps = 0, timeOuts = 0;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    CookieRun run(seed);
+    std::vector<std::string> outcomes;
+    installCookieAutoplay(run.rt.world(),
+                          {.print = [&](const std::string& l) { outcomes.push_back(l); },
+                           .mistakes = 1,
+                           .seed = seed});
+    Cookie_Game_Manager& gm = run.open();
+    ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 40));
+    EXPECT_NE(outcomes[0].find("Cookie level 1 lost"), std::string::npos) << outcomes[0];
+    if (gm.timeLeft() <= 0)
+      ++timeOuts;
+    else
+      ++wrongTaps;
+    EXPECT_EQ(run.rt.logged("Game Over..."), gm.timeLeft() > 0);
+    ASSERT_TRUE(untilScene(run, "Loading", 10));
+    EXPECT_EQ(run.rt.world().prefs().getInt(keys::COOK_LEVEL_NUMBER), 0);
+  }
+  EXPECT_GT(wrongTaps, 0);
+  EXPECT_GT(timeOuts, 0);
+}
+
+}  // namespace ft::test
