@@ -11,8 +11,9 @@
 // Rules and limits:
 // - The outline is the corners of a convex polygon in order, either winding; fewer than
 //   three corners, or a polygon with no area, draws nothing.
-// - The renderer draws it flat shaded with the MeshRenderer's material slot 0, opaque,
-//   with no blob shadow, and builds its triangles once for each distinct outline.
+// - The renderer draws it flat shaded in the colour of the MeshRenderer's material slot 0
+//   (no texture), opaque, with no blob shadow, and builds its triangles once for each
+//   distinct outline.
 // - corners() gives the prism's eight-or-more corner points, the points a MeshCollider
 //   of the same shape takes.
 #pragma once

@@ -192,12 +192,13 @@ struct CookieRun {
     rt.frame();
   }
   void tap(const std::string& name) { tap(obj(name)); }
-  int crumbs() {
-    int n = 0;
+  std::vector<GameObject*> crumbObjects() {
+    std::vector<GameObject*> out;
     for (GameObject* o : rt.world().objects())
-      if (o->name().rfind("Crumbs", 0) == 0) ++n;
-    return n;
+      if (o->name().rfind("Crumbs", 0) == 0) out.push_back(o);
+    return out;
   }
+  int crumbs() { return static_cast<int>(crumbObjects().size()); }
 };
 
 }  // namespace ft::test

@@ -24,12 +24,17 @@ TEST(CookieTap, APieceBreaksOnceSinksTiltsAndFallsOutUnderItsNewBody) {
   run.start();
   Transform& t = run.obj("C1.P0").transform();
   const Vec3 before = t.localPosition();
+  const Vec3 where = t.position();
   run.tap("C1.P0");
 
   EXPECT_TRUE(run.piece("C1.P0").touched());
   EXPECT_EQ(gm.Current_Break, 1);
   EXPECT_TRUE(gm.CookieBreak_sound->isPlaying());
-  EXPECT_EQ(run.crumbs(), 1);
+  ASSERT_EQ(run.crumbs(), 1);
+  // The crumbs start where the piece lay, turned as it was (a yaw of 30 degrees).
+  GameObject& crumbs = *run.crumbObjects()[0];
+  EXPECT_LT((crumbs.transform().position() - where).length(), 1e-4f);
+  EXPECT_NEAR(crumbs.transform().eulerAngles().y, 30, 0.01);
   EXPECT_NEAR(before.y - t.localPosition().y, 0.03f, 0.006f);  // one fixed step of fall at most
   EXPECT_FLOAT_EQ(t.localPosition().x, before.x);
   EXPECT_NEAR(t.localEulerAngles().y, 30, 0.01);
