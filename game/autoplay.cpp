@@ -1,5 +1,6 @@
 #include "autoplay.h"
 
+#include "cookie/autoplay_cookie.h"
 #include "core/world.h"
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
@@ -27,6 +28,7 @@ class AdCloser : public System {
 void installAutoplay(World& w, const AutoplayConfig& config) {
   installRedLightAutoplay(w, config);
   installTugWarAutoplay(w, config);
+  installCookieAutoplay(w, config);
   if (!w.system<AdCloser>()) w.addSystem<AdCloser>();
 }
 

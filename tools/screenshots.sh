@@ -51,3 +51,9 @@ tug 60 tugwar_home.png
 tug 240 tugwar_green_bar.png --autoplay
 tug 150 tugwar_red_bar.png --script "$root/tools/screenshots/tugwar_overtap.txt"
 tug 556 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"
+# Cookie carving: the home screen, a cookie half carved by the autoplayer with pieces
+# falling, and a wrong tap (the autoplayer's mistake): the guard's shot, the fail dialog.
+game 60 cookie_home.png --scene Cookie
+game 300 cookie_carving.png --scene Cookie --autoplay --seed 4
+game 206 cookie_shot.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
+game 300 cookie_fail.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1

@@ -17,6 +17,7 @@
 #include "platform/simulated_ad_network.h"
 #include "render/overlay_layout.h"
 #include "render/src/gl_common.h"
+#include "render/src/prism_meshes.h"
 #include "render/src/shaders.h"
 #include "ui/ui_system.h"
 #include "view/view.h"
@@ -115,6 +116,9 @@ struct Renderer::Impl {
   GLuint instanceBuffer = 0;
   GpuMesh meshes[kShapeCount][kLodCount];
   long meshTriangles[kShapeCount][kLodCount] = {};
+  // PrismMesh outlines (MeshRenderer shape "prism"): one draw each, after the batches.
+  PrismMeshes prismMeshes;
+  std::vector<std::pair<const GpuMesh*, Instance>> prisms;
   // Per-frame lists kept between frames so that their storage is reused.
   std::map<BatchKey, std::vector<Instance>> opaque;
   std::vector<Instance> shadows, particles;
@@ -203,6 +207,27 @@ struct Renderer::Impl {
     stats.drawCalls++;
     stats.instances += static_cast<int>(n);
     stats.triangles += meshTriangles[shape][lod] * static_cast<long>(n);
+  }
+
+  static const PrismMesh* prismOf(const MeshRenderer& mr) {
+    return mr.shape == "prism" ? mr.gameObject().getComponent<PrismMesh>() : nullptr;
+  }
+  void drawPrisms() {
+    if (prisms.empty()) return;
+    glEnable(GL_CULL_FACE);
+    glUseProgram(meshProgram);
+    glUniform1i(glGetUniformLocation(meshProgram, "uFlat"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white.id);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (const auto& [g, in] : prisms) {
+      glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &in, GL_STREAM_DRAW);
+      glBindVertexArray(g->vao);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      stats.drawCalls++;
+      stats.instances++;
+      stats.triangles += g->indexCount / 3;
+    }
   }
 
   static constexpr size_t kFlushInstances = 2500;
@@ -302,6 +327,8 @@ struct Renderer::Impl {
     Color amb = light ? light->ambient : Color{0.45f, 0.45f, 0.5f, 1};
 
     for (auto& [key, list] : opaque) list.clear();
+    prisms.clear();
+    if (frameNo % 64 == 0) prismMeshes.trim(frameNo);
     shadows.clear();
     particles.clear();
     struct Sorted {
@@ -315,12 +342,13 @@ struct Renderer::Impl {
       if (!mr || !mr->visible) continue;
       GameObject* o = &mr->gameObject();
       auto shape = meshShapeFromName(mr->shape);
-      if (!shape) {
+      const PrismMesh* prism = shape ? nullptr : prismOf(*mr);
+      if (!shape && !prism) {
         warnOnce(w, "render: unknown shape '" + mr->shape + "' on " + o->name());
         continue;
       }
       const Mat4& m = o->transform().worldMatrix();
-      Vec3 he = shapeHalfExtents(*shape);
+      Vec3 he = shape ? shapeHalfExtents(*shape) : Vec3::one() * prism->boundingRadius();
       Vec3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
       Vec3 ext{c0.length() * he.x, c1.length() * he.y, c2.length() * he.z};
       float radius = ext.length();
@@ -332,8 +360,8 @@ struct Renderer::Impl {
       const float depth = cull.depth(centre);
       if (mr->detail && cull.pixels(radius, centre) < kMinRadiusPx) continue;
       int lod = 0;
-      if (*shape == MeshShape::Sphere || *shape == MeshShape::Capsule ||
-          *shape == MeshShape::Cylinder || *shape == MeshShape::Cone) {
+      if (shape && (*shape == MeshShape::Sphere || *shape == MeshShape::Capsule ||
+                    *shape == MeshShape::Cylinder || *shape == MeshShape::Cone)) {
         float px = cull.pixels(radius, centre);
         lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
       }
@@ -344,6 +372,11 @@ struct Renderer::Impl {
       in.params[1] = mat.texture ? 1.0f : 0.0f;
       in.params[2] = depth;
       in.params[3] = 0;
+      if (prism) {
+        if (const GpuMesh* g = prismMeshes.get(*prism, instanceBuffer, frameNo))
+          prisms.emplace_back(g, in);
+        continue;
+      }
       BatchKey key{static_cast<int>(*shape), lod, mat.texture};
       if (mat.color.a < 1) {
         transparent.push_back({depth, key, in});
@@ -407,6 +440,7 @@ struct Renderer::Impl {
       sinceFlush += list.size();
       if (sinceFlush >= kFlushInstances) flushToRaster();
     }
+    drawPrisms();
     // Software GL (llvmpipe) rasterizes a batch of draws on its worker threads only once
     // it is flushed, and until the swap otherwise: handing over the crowd in slices lets
     // the workers shade one while this thread transforms the next. An X window's swap

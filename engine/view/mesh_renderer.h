@@ -9,6 +9,7 @@
 // - Shapes: "box", "sphere", "capsule", "cylinder", "plane", "quad", "cone", each of unit
 //   size around the object's origin, scaled by its transform. meshShapeFromName() tells
 //   the renderer whether a name is one of them.
+// - "prism" draws the object's PrismMesh (prism_mesh.h) instead of a unit shape.
 // - Materials are names looked up in the Materials library (materials.h) when drawing;
 //   slot 0 colours the shape, further slots are for parts the renderer knows of.
 // - A figure is an object tree whose children carry MeshRenderers; an inactive object,

@@ -2,6 +2,7 @@
 #include "view/camera.h"
 #include "view/light.h"
 #include "view/mesh_renderer.h"
+#include "view/prism_mesh.h"
 
 namespace ft {
 
@@ -23,6 +24,7 @@ void registerViewTypes(TypeRegistry& r) {
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("ambient", &Light::ambient);
+  registerPrismMesh(r);
 }
 
 }  // namespace ft

@@ -1,11 +1,21 @@
 #include "cookie/register_cookie.h"
 
+#include "cookie/cookie_break.h"
+#include "cookie/cookie_fail_kill_player.h"
+#include "cookie/cookie_fail_reason.h"
 #include "cookie/cookie_game_manager.h"
+#include "cookie/count_child_object.h"
+#include "cookie/destroy_after.h"
 
 namespace ft {
 
 void registerCookie(TypeRegistry& r) {
   registerCookieGameManager(r);
+  registerCookieBreak(r);
+  registerCountChildObject(r);
+  registerCookieFailKillPlayer(r);
+  registerCookieFailReason(r);
+  registerDestroyAfter(r);
 }
 
 }  // namespace ft

@@ -151,8 +151,8 @@ TEST(Cli, ADamagedStoreIsRefusedAndLeftAlone) {
 // after each won round shows, and it is closed after its countdown, so the next one
 // shows too (left open, every later one would fail as "already showing").
 TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
-  Outcome r =
-      run("--headless --autoplay --seconds 45 --trace --prefs " + prefsFile(), FT_SOURCE_ASSETS);
+  Outcome r = run("--headless --autoplay-rounds 3 --seconds 300 --trace --prefs " + prefsFile(),
+                  FT_SOURCE_ASSETS);
   ASSERT_EQ(r.status, 0) << r.out;
   auto count = [&](const std::string& s) {
     size_t n = 0;
@@ -160,8 +160,9 @@ TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
     return n;
   };
   EXPECT_EQ(count("autoplay: RedLight level 1 won"), 1u) << r.out;
-  // The second round is the next game in the turn order, whichever that is.
-  EXPECT_EQ(count(" won after "), 2u) << r.out;
+  // The later rounds are the next games in the turn order, whichever they are; the run
+  // ends with the third outcome, so two restarts showed an interstitial each.
+  EXPECT_EQ(count(" won after "), 3u) << r.out;
   EXPECT_EQ(count("Interstitial revenue paid"), 2u) << r.out;
   EXPECT_EQ(count("AdAlreadyShowing"), 0u) << r.out;
 }
