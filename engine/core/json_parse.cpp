@@ -90,7 +90,8 @@ class Parser {
     std::vector<std::string> keys;
     for (const Seg& s : path_)
       if (!s.index) keys.push_back(s.key);
-    throw JsonError(f, std::move(place), detail, std::move(keys));
+    throw JsonError(f, std::move(place),
+                    f == JsonFault::Syntax ? "not valid JSON: " + detail : detail, std::move(keys));
   }
 
   std::string pathText() const {
