@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds from scratch and runs every test suite:
-# the dev build, the same suite under ASan+UBSan, and the scene loader fuzzer.
+# the dev build, the same suite under ASan+UBSan, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,7 @@ cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
 
 if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then
-  echo "== scene loader fuzzing (30 s)"
+  echo "== fuzzing (scene loader 30 s, the other targets a few seconds each)"
   bash fuzz/run.sh 30
 fi
 echo "all test suites passed"
