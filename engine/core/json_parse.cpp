@@ -141,7 +141,7 @@ class Parser {
       } else if (c == ' ' || c == '\t' || c == '\r') {
         ++p_;
       } else if (c == '/' && p_ + 1 < t_.size() && t_[p_ + 1] == '/') {
-        while (p_ < t_.size() && t_[p_] != '\n') ++p_;
+        while (p_ < t_.size() && t_[p_] != '\n' && t_[p_] != '\r') ++p_;
       } else if (c == '/' && p_ + 1 < t_.size() && t_[p_ + 1] == '*') {
         Pos start = here();
         p_ += 2;
