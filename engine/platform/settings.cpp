@@ -96,6 +96,34 @@ std::optional<Value> conformTo(const Value& like, const Value& v) {
   return std::nullopt;
 }
 
+// A name that can only be a host: dot-separated labels of letters, digits and inner '-'. The
+// store addresses are built from it, so a user name, port, path or anything a shell would read
+// is refused here, before any address is made.
+bool isHostName(std::string_view h) {
+  if (h.empty() || h.size() > 253) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t dot = h.find('.', start);
+    std::string_view label = h.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+      return false;
+    for (char c : label)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+// The fault of a value that has the right kind for its key but not the right form; "" if none.
+std::string formFault(std::string_view key, const Value& v) {
+  if (key == "store.host") {
+    const std::string& h = std::get<std::string>(v);
+    if (!isHostName(h))
+      return "'" + h.substr(0, 80) + "' is not a host name (such as store.example.com)";
+  }
+  return {};
+}
+
 struct FlatValue {
   std::string key;
   Value value;
@@ -224,6 +252,7 @@ void Settings::mergeJson(std::string_view text, const std::string& sourceName) {
         at.at(key).fail(std::string("expected ") + kindName(like) + ", got " + kindName(v) +
                             (isSecret(key) ? std::string() : " '" + toText(v) + "'"),
                         where);
+      if (std::string fault = formFault(key, *c); !fault.empty()) at.at(key).fail(fault, where);
       checked.emplace_back(key, std::move(*c));
     }
   } catch (const JsonError& e) {
@@ -244,6 +273,8 @@ void Settings::mergeEnvironment(const EnvLookup& env) {
       fail("environment " + name, key,
            std::string("expected ") + kindName(e.value) + ", got '" +
                (isSecret(key) ? redactSecret(*v) : *v) + "'");
+    if (std::string fault = formFault(key, *c); !fault.empty())
+      fail("environment " + name, key, fault);
     checked.emplace_back(key, std::move(*c));
   }
   for (auto& [key, v] : checked) put(key, std::move(v), "environment " + envName(key));
@@ -255,6 +286,7 @@ void Settings::set(const std::string& key, Value v, std::string source) {
     if (!c)
       fail(source, key,
            std::string("expected ") + kindName(entries_.at(key).value) + ", got " + kindName(v));
+    if (std::string fault = formFault(key, *c); !fault.empty()) fail(source, key, fault);
     v = std::move(*c);
   }
   put(key, std::move(v), source);

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -172,6 +174,46 @@ TEST(Settings, EnvironmentValuesAreCheckedAgainstTheKindOfTheKey) {
         EXPECT_THAT(e.what(), HasSubstr("environment " + var + ": field '" + c.key + "'"));
       }
     }
+  }
+}
+
+// The store addresses are built from store.host: only a host name may go there, from any layer.
+TEST(Settings, TheStoreHostMustBeAHostName) {
+  struct Case {
+    const char* host;
+    bool ok;
+  } cases[] = {
+      {"store.example.com", true},  {"localhost", true},
+      {"10.0.0.2", true},           {"my-store.example.org", true},
+      {"user@evil.com:80", false},  {"evil.com/x;$(touch pwned)", false},
+      {"evil.com:8080", false},     {"", false},
+      {"-lead.example.com", false}, {"double..dot.com", false},
+      {"trailing.", false},         {"sp ace.com", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    Settings file = Settings::builtInDefaults();
+    Settings env = Settings::builtInDefaults();
+    Settings code = Settings::builtInDefaults();
+    nlohmann::json text = {{"store", {{"host", c.host}}}};
+    if (c.ok) {
+      EXPECT_NO_THROW(file.mergeJson(text.dump(), "user.json"));
+      EXPECT_NO_THROW(env.mergeEnvironment(envOf({{"FOURTRIALS_STORE_HOST", c.host}})));
+      EXPECT_NO_THROW(code.set("store.host", std::string(c.host)));
+      EXPECT_EQ(file.getString("store.host"), c.host);
+      continue;
+    }
+    try {
+      file.mergeJson(text.dump(), "user.json");
+      ADD_FAILURE() << "file accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("user.json: line 1, column "));
+      EXPECT_THAT(e.what(), HasSubstr("field 'store.host': '"));
+      EXPECT_THAT(e.what(), HasSubstr("is not a host name"));
+    }
+    EXPECT_THROW(env.mergeEnvironment(envOf({{"FOURTRIALS_STORE_HOST", c.host}})), SettingsError);
+    EXPECT_THROW(code.set("store.host", std::string(c.host)), SettingsError);
+    EXPECT_EQ(file.getString("store.host"), "store.example.com");
   }
 }
 
