@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "anim/src/named_items.h"
-#include "anim/src/readers.h"
 #include "core/assets.h"
 #include "core/log.h"
+#include "named_items.h"
+#include "readers.h"
 
 namespace ft {
 

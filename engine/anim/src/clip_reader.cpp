@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "anim/anim_assets.h"
-#include "anim/src/named_items.h"
-#include "anim/src/readers.h"
+#include "named_items.h"
+#include "readers.h"
 
 namespace ft {
 

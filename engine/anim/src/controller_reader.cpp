@@ -3,8 +3,8 @@
 #include <set>
 
 #include "anim/anim_assets.h"
-#include "anim/src/named_items.h"
-#include "anim/src/readers.h"
+#include "named_items.h"
+#include "readers.h"
 
 namespace ft {
 
