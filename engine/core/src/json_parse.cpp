@@ -462,6 +462,7 @@ class Parser {
 
 JsonDoc::JsonDoc(std::string_view text, std::string file, const JsonOptions& options)
     : file_(std::move(file)), root_(std::make_unique<json>()) {
+  pos_.reserve(text.size() / 16);  // about one value per 16 bytes in our files
   Parser p(text, file_, options, pos_);
   pos_[root_.get()] = p.run(*root_);
 }
