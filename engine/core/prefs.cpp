@@ -160,11 +160,20 @@ class SqlitePrefs final : public PrefsStore {
     const bool writing = rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE ||
                          rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_SHMSIZE;
     if (writing && err == 0 && noRoomToWrite()) return "the disk is full";
-    if (primary == SQLITE_READONLY || err == EROFS) return "the folder is read-only";
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) {
-      if (err == EACCES || err == EPERM) return "the folder is read-only";
-    }
+    const bool denied =
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) &&
+        (err == EACCES || err == EPERM);
+    if (primary == SQLITE_READONLY || err == EROFS || denied) return readOnlyPlace();
     return nullptr;
+  }
+
+  const char* readOnlyPlace() const {
+    std::error_code ec;
+    const fs::path file = fs::absolute(path_, ec);
+    if (::access(file.parent_path().c_str(), W_OK) == 0 && ::access(file.c_str(), F_OK) == 0 &&
+        ::access(file.c_str(), W_OK) != 0)
+      return "the file is read-only";
+    return "the folder is read-only";
   }
   [[noreturn]] void fail(const std::string& what) const {
     throw PrefsError("prefs store '" + path_ + "': " + what);

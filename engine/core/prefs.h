@@ -22,8 +22,9 @@
 //   leaves the file exactly as it was: nothing is reset or repaired behind the player's back.
 // - A store on a full disk or in a read-only folder is not damaged: openSqlitePrefs reads its
 //   values (none when there is no file yet), logs "cannot write the progress store at PATH: the
-//   disk is full" (or "the folder is read-only") and returns a store whose writeProblem() says
-//   so and whose setInt throws PrefsError with those words; the file is left as it was.
+//   disk is full" (or "the folder is read-only", "the file is read-only") and returns a store whose
+//   writeProblem() says so and whose setInt throws PrefsError with those words; the file is left as
+//   it was.
 // - setInt throws PrefsError when the write does not reach the file (disk full, file removed or
 //   replaced, locked by another writer); the value read back then stays the previous one, and the
 //   store remains usable for later writes. A full disk or read-only folder is named as such.

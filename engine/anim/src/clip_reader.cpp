@@ -11,6 +11,13 @@ namespace ft {
 
 namespace {
 
+// A number as a message shows it: 0.5, 2, 1e-05.
+std::string numberText(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
 WrapMode parseWrap(const JsonAt& c, const nlohmann::json& v) {
   std::string s = c.str(v);
   if (s == "once") return WrapMode::Once;
@@ -129,12 +136,6 @@ std::vector<Clip> loadClipFile(const std::filesystem::path& file) {
     throw AnimDataError(e.what());
   }
   return parseClipText(text, file.string());
-}
-
-std::string numberText(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
 }
 
 }  // namespace ft

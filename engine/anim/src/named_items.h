@@ -59,7 +59,4 @@ std::vector<T> readNamedItems(std::string_view text, const std::string& file, co
   return out;
 }
 
-// A number as a message shows it: 0.5, 2, 1e-05.
-std::string numberText(double v);
-
 }  // namespace ft
