@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds from scratch and runs every test suite:
 # the dev build, the same suite under ASan+UBSan, a short autoplay soak under the
-# sanitizers, and the fuzzers.
+# sanitizers, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +33,7 @@ echo "== short soak under the sanitizers (every mini-game won and lost)"
 JOBS="$jobs" bash scripts/soak.sh 40 --require-all
 
 if [ -x fuzz/run.sh ] || [ -f fuzz/run.sh ]; then
-  echo "== scene loader fuzzing (30 s)"
+  echo "== fuzzing (scene loader 30 s, the other targets a few seconds each)"
   bash fuzz/run.sh 30
 fi
 echo "all test suites passed"

@@ -16,7 +16,7 @@
 
 #include "anim/animation.h"
 #include "anim/animator.h"
-#include "anim/src/pose_cache.h"
+#include "anim/pose_cache.h"
 #include "core/slot_list.h"
 #include "core/world.h"
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "anim/clip.h"
-#include "anim/src/binding.h"
+#include "anim/clip_binding.h"
 #include "core/component.h"
 
 namespace ft {

@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "anim/clip_binding.h"
 #include "anim/controller.h"
-#include "anim/src/binding.h"
 #include "core/component.h"
 
 namespace ft {

@@ -5,7 +5,8 @@
 //   if (c) use(c->length());
 //
 // Rules: a clip is decoded once (libsndfile: WAV, also OGG/Vorbis) into interleaved 16-bit
-// frames, mono or stereo. A missing or undecodable file yields null and one log line
+// frames, mono or stereo, 8000 to 192000 Hz; a WAV holds 8, 16, 24 or 32-bit integer or 32
+// or 64-bit float samples. A missing or undecodable file yields null and one log line
 // naming it, once per cache; the caller stays silent. Names never reach the working
 // directory: with no assets folder set nothing loads.
 #pragma once
@@ -37,8 +38,8 @@ struct AudioClip {
   float peak() const;
   float rms() const;
 
-  // Decodes a file; null with `error` set when it cannot be read, has no frames or more
-  // than two channels.
+  // Decodes a file; null with `error` set when it cannot be read, has no frames, more than
+  // two channels, a rate or (WAV) a sample width outside the rules above.
   static std::shared_ptr<const AudioClip> decode(const std::filesystem::path& file,
                                                  std::string& error);
 };

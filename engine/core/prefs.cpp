@@ -2,9 +2,12 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "core/log.h"
 
 namespace ft {
 namespace {
@@ -108,6 +113,7 @@ class SqlitePrefs final : public PrefsStore {
 
   void setInt(std::string_view key, int value) override {
     requireValidKey(key);
+    if (!writeProblem_.empty()) throw PrefsError(writeProblem_);
     // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
     int moved = 0;
     if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
@@ -120,8 +126,10 @@ class SqlitePrefs final : public PrefsStore {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
+    const char* fault = rc == SQLITE_DONE ? nullptr : writeFault();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);  // drops the reference to the caller's key bytes
+    if (fault) throw PrefsError(cannotWrite(fault));
     if (rc != SQLITE_DONE) fail("cannot write '" + printable(key) + "': " + error);
     if (auto it = cache_.find(key); it != cache_.end()) {
       it->second = value;
@@ -132,12 +140,58 @@ class SqlitePrefs final : public PrefsStore {
 
   bool hasKey(std::string_view key) const override { return cache_.contains(key); }
 
+  std::string writeProblem() const override { return writeProblem_; }
+
  private:
+  std::string cannotWrite(const char* fault) const {
+    return "cannot write the progress store at " + path_ + ": " + fault;
+  }
+
+  // A failure that comes from where the file lives rather than from the file: the words a
+  // player needs (nothing is damaged), or null for any other failure.
+  const char* writeFault() const {
+    if (!db_) return nullptr;
+    const int rc = sqlite3_extended_errcode(db_.get());
+    const int err = sqlite3_system_errno(db_.get());
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG)
+      return "the disk is full";
+    // SQLite often loses the errno of a failed write; then the room left tells.
+    const bool writing = rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE ||
+                         rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_SHMSIZE;
+    if (writing && err == 0 && noRoomToWrite()) return "the disk is full";
+    const bool denied =
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) &&
+        (err == EACCES || err == EPERM);
+    if (primary == SQLITE_READONLY || err == EROFS || denied) return readOnlyPlace();
+    return nullptr;
+  }
+
+  const char* readOnlyPlace() const {
+    std::error_code ec;
+    const fs::path file = fs::absolute(path_, ec);
+    if (::access(file.parent_path().c_str(), W_OK) == 0 && ::access(file.c_str(), F_OK) == 0 &&
+        ::access(file.c_str(), W_OK) != 0)
+      return "the file is read-only";
+    return "the folder is read-only";
+  }
   [[noreturn]] void fail(const std::string& what) const {
     throw PrefsError("prefs store '" + path_ + "': " + what);
   }
 
   std::string sqliteError() const { return db_ ? sqlite3_errmsg(db_.get()) : "out of memory"; }
+
+  // Under a megabyte free beside the store, or a file-size limit on the process.
+  bool noRoomToWrite() const {
+    struct statvfs room {};
+    std::error_code ec;
+    const fs::path folder = fs::absolute(path_, ec).parent_path();
+    if (statvfs(folder.c_str(), &room) == 0 &&
+        static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < (1ull << 20))
+      return true;
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  }
 
   // Runs sql, handing each row to onRow; any SQLite error is reported as `context: message`.
   void query(const char* sql, const std::string& context,
@@ -179,9 +233,11 @@ class SqlitePrefs final : public PrefsStore {
       side += suffix;
       if (!fs::exists(side, ec)) added.push_back(std::move(side));
     }
+    const char* fault = nullptr;
     try {
       openChecked(file, exists);
     } catch (const PrefsError&) {
+      fault = writeFault();
       upsert_.reset();
       db_.reset();
       for (const fs::path& side : added) {
@@ -189,8 +245,62 @@ class SqlitePrefs final : public PrefsStore {
           fs::remove(side, ec);
         }
       }
-      throw;
+      if (!fault) throw;
     }
+    if (fault) {
+      // Nothing is wrong with the store: read what it holds, write nothing, and say why.
+      cache_.clear();
+      if (exists) readOnly(file);
+      writeProblem_ = cannotWrite(fault);
+    }
+  }
+
+  // Loads the values of a store that cannot be written; refuses it as open() would when it is
+  // not a store. Tries a normal read first (it sees a pending log), then one that needs no
+  // shared-memory index beside the file, which a full disk or a read-only folder may not allow.
+  void readOnly(const fs::path& file) {
+    std::string lastError;
+    for (bool immutable : {false, true}) {
+      std::string uri = "file:" + uriPath(file.string()) + (immutable ? "?immutable=1" : "");
+      sqlite3* raw = nullptr;
+      const int flags =
+          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+      const int rc = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+      db_.reset(raw);
+      if (rc == SQLITE_OK) {
+        try {
+          cache_.clear();
+          validateAndLoad();
+          db_.reset();
+          return;
+        } catch (const PrefsError& e) {
+          // A file that reads but is not a store is refused, whatever the disk.
+          if (!writeFault()) throw;
+          lastError = e.what();
+        }
+      } else {
+        lastError = sqliteError();
+      }
+      db_.reset();
+    }
+    fail("cannot read: " + lastError);
+  }
+
+  // A path for a file: URI, with the characters URIs reserve escaped.
+  static std::string uriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : path) {
+      const auto u = static_cast<unsigned char>(c);
+      if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+        out += c;
+      } else {
+        out += '%';
+        out += hex[u >> 4];
+        out += hex[u & 15];
+      }
+    }
+    return out;
   }
 
   void openChecked(const fs::path& file, bool exists) {
@@ -298,9 +408,17 @@ class SqlitePrefs final : public PrefsStore {
         return;
       }
       const std::string where = "key '" + printable(key) + "' holds ";
-      if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
-        const char* type = sqlite3_column_type(stmt, 1) == SQLITE_NULL ? "NULL" : "a non-integer";
-        problems.push_back(where + type + " '" + printable(columnText(stmt, 1)) +
+      const int type = sqlite3_column_type(stmt, 1);
+      if (type == SQLITE_BLOB) {
+        // Raw bytes would garble the message; their count is enough to recognise them.
+        const int bytes = sqlite3_column_bytes(stmt, 1);
+        problems.push_back(where + "a blob of " + std::to_string(bytes) +
+                           (bytes == 1 ? " byte" : " bytes") + ", not a 32-bit integer");
+        return;
+      }
+      if (type != SQLITE_INTEGER) {
+        const char* what = type == SQLITE_NULL ? "NULL" : "a non-integer";
+        problems.push_back(where + what + " '" + printable(columnText(stmt, 1)) +
                            "', not a 32-bit integer");
         return;
       }
@@ -316,7 +434,8 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string path_;
-  DbPtr db_;  // declared before upsert_, so the statement is finalized first
+  std::string writeProblem_;  // why writes cannot land, found at open; empty when they can
+  DbPtr db_;                  // declared before upsert_, so the statement is finalized first
   StmtPtr upsert_;
   Cache cache_;
 };
@@ -340,7 +459,10 @@ std::string passwdHome() {
 }  // namespace
 
 std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path) {
-  return std::make_unique<SqlitePrefs>(path);
+  auto store = std::make_unique<SqlitePrefs>(path);
+  if (std::string problem = store->writeProblem(); !problem.empty())
+    log(problem + "; the game starts with the stored values and does not save progress");
+  return store;
 }
 
 std::unique_ptr<PrefsStore> makeMemoryPrefs() {

@@ -20,9 +20,14 @@
 // - openSqlitePrefs refuses a file that is not a store (not SQLite, damaged, another schema, a
 //   value that is not a 32-bit integer) with a PrefsError naming the path and the fault, and
 //   leaves the file exactly as it was: nothing is reset or repaired behind the player's back.
+// - A store on a full disk or in a read-only folder is not damaged: openSqlitePrefs reads its
+//   values (none when there is no file yet), logs "cannot write the progress store at PATH: the
+//   disk is full" (or "the folder is read-only", "the file is read-only") and returns a store whose
+//   writeProblem() says so and whose setInt throws PrefsError with those words; the file is left as
+//   it was.
 // - setInt throws PrefsError when the write does not reach the file (disk full, file removed or
 //   replaced, locked by another writer); the value read back then stays the previous one, and the
-//   store remains usable for later writes.
+//   store remains usable for later writes. A full disk or read-only folder is named as such.
 // - Not thread-safe: use a store from one thread.
 #pragma once
 
@@ -46,6 +51,9 @@ class PrefsStore {
   virtual void setInt(std::string_view key, int value) = 0;
   // For tests and the --watch tooling.
   virtual bool hasKey(std::string_view key) const = 0;
+  // Why no write can land ("cannot write the progress store at PATH: the disk is full"), as
+  // found when the store opened; empty when writes can land.
+  virtual std::string writeProblem() const { return {}; }
 };
 
 // Opens the store at path, creating the file and its parent folders when missing. Throws

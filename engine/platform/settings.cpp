@@ -5,10 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "core/json_reader.h"
 
 namespace ft {
 
@@ -68,14 +67,12 @@ std::string toText(const Value& v) {
 
 const char* kindName(const Value& v) {
   if (std::holds_alternative<bool>(v)) return "a boolean";
-  if (std::holds_alternative<std::string>(v)) return "text";
+  if (std::holds_alternative<std::string>(v)) return "a string";
   return "a number";
 }
 
 [[noreturn]] void fail(const std::string& source, std::string_view key, const std::string& what) {
-  std::string msg = "settings: " + source;
-  if (!key.empty()) msg += ": " + std::string(key);
-  throw SettingsError(msg + ": " + what);
+  throw SettingsError(jsonMessage({source, 0, 0, {}, std::string(key)}, what));
 }
 
 // Converts `v` to the kind of `like` (a built-in default), or empty when it does not fit.
@@ -99,26 +96,59 @@ std::optional<Value> conformTo(const Value& like, const Value& v) {
   return std::nullopt;
 }
 
-void flatten(const nlohmann::json& j, const std::string& prefix, const std::string& source,
-             std::vector<std::pair<std::string, Value>>& out) {
+// A name that can only be a host: dot-separated labels of letters, digits and inner '-'. The
+// store addresses are built from it, so a user name, port, path or anything a shell would read
+// is refused here, before any address is made.
+bool isHostName(std::string_view h) {
+  if (h.empty() || h.size() > 253) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t dot = h.find('.', start);
+    std::string_view label = h.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+      return false;
+    for (char c : label)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+// The fault of a value that has the right kind for its key but not the right form; "" if none.
+std::string formFault(std::string_view key, const Value& v) {
+  if (key == "store.host") {
+    const std::string& h = std::get<std::string>(v);
+    if (!isHostName(h))
+      return "'" + h.substr(0, 80) + "' is not a host name (such as store.example.com)";
+  }
+  return {};
+}
+
+struct FlatValue {
+  std::string key;
+  Value value;
+  const nlohmann::json* at;  // where the file wrote it
+};
+
+void flatten(const nlohmann::json& j, const std::string& prefix, const JsonAt& at,
+             std::vector<FlatValue>& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
     const nlohmann::json& v = it.value();
-    if (it.key().empty()) fail(source, prefix, "empty key name");
+    if (it.key().empty()) at.at(prefix).fail("empty key name", &v);
     if (v.is_object()) {
-      flatten(v, key, source, out);
+      flatten(v, key, at, out);
     } else if (v.is_boolean()) {
-      out.emplace_back(key, Value(v.get<bool>()));
+      out.push_back({key, Value(v.get<bool>()), &v});
     } else if (v.is_number_integer()) {
-      out.emplace_back(key, Value(v.get<long long>()));
+      out.push_back({key, Value(v.get<long long>()), &v});
     } else if (v.is_number()) {
-      out.emplace_back(key, Value(v.get<double>()));
+      out.push_back({key, Value(v.get<double>()), &v});
     } else if (v.is_string()) {
-      out.emplace_back(key, Value(v.get<std::string>()));
+      out.push_back({key, Value(v.get<std::string>()), &v});
     } else {
-      fail(source, key,
-           std::string("a setting is text, a number or a boolean, not ") +
-               (v.is_array() ? "an array" : "null"));
+      at.at(key).fail(
+          std::string("a setting is a string, a number or a boolean, not ") + jsonKindName(v), &v);
     }
   }
 }
@@ -188,42 +218,45 @@ Settings Settings::load(const std::filesystem::path& assetsRoot,
 }
 
 void Settings::mergeFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) fail(file.string(), {}, "is a folder, not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail(file.string(), {}, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  mergeJson(text.str(), file.string());
+  std::string text;
+  try {
+    text = readJsonFile(file);
+  } catch (const JsonError& e) {
+    throw SettingsError(e.what());
+  }
+  mergeJson(text, file.string());
 }
 
 void Settings::mergeJson(std::string_view text, const std::string& sourceName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.what() reads "[json.exception.parse_error.101] parse error at line 3, ...".
-    std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    fail(sourceName, {}, what);
-  }
-  if (!j.is_object()) fail(sourceName, {}, "the top level must be a JSON object");
-  std::vector<std::pair<std::string, Value>> flat;
-  flatten(j, "", sourceName, flat);
   // Validate the whole file before applying any of it, so a bad file changes nothing.
   std::vector<std::pair<std::string, Value>> checked;
-  for (auto& [key, v] : flat) {
-    if (known_.count(key)) {
+  try {
+    JsonOptions options;
+    options.isSecret = [this](std::string_view key) { return isSecret(key); };
+    JsonDoc doc(text, sourceName, options);
+    JsonAt at(doc);
+    std::vector<FlatValue> flat;
+    flatten(at.rootObject(doc.root()), "", at, flat);
+    std::set<std::string_view> seen;
+    for (auto& [key, v, where] : flat) {
+      // {"store": {"host": ...}} and "store.host" are the same setting.
+      if (!seen.insert(key).second)
+        at.at(key).fail("the key '" + key + "' is written twice", where);
+      if (!known_.count(key)) {
+        checked.emplace_back(key, std::move(v));
+        continue;
+      }
       const Value& like = entries_.at(key).value;
       auto c = conformTo(like, v);
       if (!c)
-        fail(sourceName, key,
-             std::string("expected ") + kindName(like) + ", got " + kindName(v) + " '" + toText(v) +
-                 "'");
+        at.at(key).fail(std::string("expected ") + kindName(like) + ", got " + kindName(v) +
+                            (isSecret(key) ? std::string() : " '" + toText(v) + "'"),
+                        where);
+      if (std::string fault = formFault(key, *c); !fault.empty()) at.at(key).fail(fault, where);
       checked.emplace_back(key, std::move(*c));
-    } else {
-      checked.emplace_back(key, v);
     }
+  } catch (const JsonError& e) {
+    throw SettingsError(e.what());
   }
   for (auto& [key, v] : checked) put(key, std::move(v), sourceName);
 }
@@ -240,6 +273,8 @@ void Settings::mergeEnvironment(const EnvLookup& env) {
       fail("environment " + name, key,
            std::string("expected ") + kindName(e.value) + ", got '" +
                (isSecret(key) ? redactSecret(*v) : *v) + "'");
+    if (std::string fault = formFault(key, *c); !fault.empty())
+      fail("environment " + name, key, fault);
     checked.emplace_back(key, std::move(*c));
   }
   for (auto& [key, v] : checked) put(key, std::move(v), "environment " + envName(key));
@@ -251,6 +286,7 @@ void Settings::set(const std::string& key, Value v, std::string source) {
     if (!c)
       fail(source, key,
            std::string("expected ") + kindName(entries_.at(key).value) + ", got " + kindName(v));
+    if (std::string fault = formFault(key, *c); !fault.empty()) fail(source, key, fault);
     v = std::move(*c);
   }
   put(key, std::move(v), source);

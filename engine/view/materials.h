@@ -6,12 +6,13 @@
 //
 // File format, one entry per material:
 //   {"Sand": {"color": [0.86, 0.76, 0.55], "texture": "sand.png", "emissive": false}, ...}
-// - "color": 3 or 4 numbers in 0..1 (alpha 1 when left out; below 1 is see-through);
-//   white when absent.
+// - "color": [r, g, b(, a)] in 0..1 or "#rrggbb(aa)" (alpha 1 when left out; below 1 is
+//   see-through); white when absent.
 // - "texture": optional file name under textures/ beside the materials file; it must exist.
 // - "emissive": optional, drawn at full colour without lighting (lights, laser, flashes).
 // Anything else (unknown keys, wrong types, values out of range, duplicate or empty
-// names, bad JSON) is refused with a MaterialError naming the file and the material.
+// names, bad JSON, a key written twice, 1e400) is refused with a MaterialError naming the file,
+// the line and column, the material and the key (the shared reader of core/json_reader.h).
 #pragma once
 
 #include <filesystem>
@@ -36,7 +37,8 @@ struct Material {
 
 class MaterialError : public std::runtime_error {
  public:
-  MaterialError(std::filesystem::path file, std::string material, const std::string& what);
+  // `message` is the whole text, as the shared JSON reader words it.
+  MaterialError(std::filesystem::path file, std::string material, const std::string& message);
   const std::filesystem::path& file() const { return file_; }
   // The material at fault; "" when the file as a whole is.
   const std::string& material() const { return material_; }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "anim/src/json_read.h"
-#include "anim/src/readers.h"
 #include "core/assets.h"
+#include "core/log.h"
+#include "named_items.h"
+#include "readers.h"
 
 namespace ft {
 
@@ -32,7 +33,10 @@ void loadFolder(const std::filesystem::path& folder, const char* kind, Read read
     std::vector<std::pair<std::string, std::string>> bad;
     std::vector<T> got;
     try {
-      got = read(readTextFile(file), file.string(), &bad);
+      got = read(readJsonFile(file), file.string(), &bad);
+    } catch (const JsonError& e) {
+      errors.push_back(e.what());
+      continue;
     } catch (const AnimDataError& e) {
       errors.push_back(e.what());  // the file as a whole: not JSON, or the wrong shape
       continue;
@@ -40,12 +44,14 @@ void loadFolder(const std::filesystem::path& folder, const char* kind, Read read
     for (auto& [name, msg] : bad) {
       errors.push_back(msg);
       if (!name.empty() && !items.count(name)) failed.emplace(name, msg);
+      // No one can ask for an item without a name, so no one would ever say it was refused.
+      if (name.empty()) log(msg);
     }
     for (T& item : got) {
       std::string name = item.name;
       if (auto it = origin.find(name); it != origin.end()) {
-        errors.push_back(file.string() + ": " + kind + " '" + name + "': already defined in " +
-                         it->second + "; this one is ignored");
+        errors.push_back(jsonMessage({file.string(), 0, 0, kind + (" '" + name + "'"), {}},
+                                     "already defined in " + it->second + "; this one is ignored"));
         continue;
       }
       origin[name] = file.string();

@@ -1,6 +1,6 @@
-#include "anim/src/binding.h"
+#include "anim/clip_binding.h"
 
-#include "anim/src/pose_cache.h"
+#include "anim/pose_cache.h"
 #include "core/game_object.h"
 
 namespace ft {

@@ -1,4 +1,4 @@
-#include "anim/src/pose_cache.h"
+#include "anim/pose_cache.h"
 
 #include <bit>
 

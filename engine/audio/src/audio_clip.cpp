@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "core/assets.h"
 #include "core/log.h"
@@ -24,6 +27,46 @@ float AudioClip::rms() const {
   return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0);
 }
 
+namespace {
+
+constexpr int kMinRate = 8000, kMaxRate = 192000;
+
+uint32_t le(const unsigned char* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// The decoder rounds odd sample widths up and plays on; a WAV whose "fmt " chunk names a width
+// no encoder writes (7 or 12 bits) is a damaged file, so say so. "" when the file is not a WAV
+// or its width is a real one.
+std::string wavWidthFault(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[12];
+  if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    return {};
+  unsigned char chunk[8];
+  while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+    const uint32_t size = le(chunk + 4, 4);
+    if (std::memcmp(chunk, "fmt ", 4) != 0) {
+      in.seekg(size + (size & 1), std::ios::cur);
+      continue;
+    }
+    unsigned char fmt[16];
+    if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return "has a cut-short format";
+    const uint32_t tag = le(fmt, 2), bits = le(fmt + 14, 2);
+    const bool pcm = tag == 1 || tag == 0xFFFE;
+    const bool ok = (pcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                    (tag == 3 && (bits == 32 || bits == 64)) || (!pcm && tag != 3);
+    if (!ok) return "holds " + std::to_string(bits) + "-bit samples; clips are 8, 16, 24 or 32 bit";
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> AudioClip::decode(const std::filesystem::path& file,
                                                    std::string& error) {
   SF_INFO info{};
@@ -42,6 +85,15 @@ std::shared_ptr<const AudioClip> AudioClip::decode(const std::filesystem::path& 
   }
   if (info.frames <= 0 || info.samplerate <= 0) {
     error = "holds no audio frames";
+    return nullptr;
+  }
+  if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+    error = "plays at " + std::to_string(info.samplerate) + " Hz; clips play at " +
+            std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " Hz";
+    return nullptr;
+  }
+  if (std::string fault = wavWidthFault(file); !fault.empty()) {
+    error = fault;
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();

@@ -1,5 +1,7 @@
 #include "data/load_error.h"
 
+#include "core/json_reader.h"
+
 namespace ft {
 
 const char* loadErrorCodeName(LoadErrorCode c) {
@@ -31,13 +33,9 @@ const char* loadErrorCodeName(LoadErrorCode c) {
 }
 
 std::string LoadError::message() const {
-  std::string m = file.empty() ? std::string("<scene>") : file;
-  m += ": ";
-  if (line > 0) m += "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
-  if (!objectId.empty()) m += "object '" + objectId + "': ";
-  if (!field.empty()) m += "field '" + field + "': ";
-  m += detail;
-  return m;
+  JsonPlace at{file.empty() ? std::string("<scene>") : file, line, column,
+               objectId.empty() ? std::string() : "object '" + objectId + "'", field};
+  return jsonMessage(at, detail);
 }
 
 SceneLoadError::SceneLoadError(LoadError e) : SceneError(e.message()), error_(std::move(e)) {}

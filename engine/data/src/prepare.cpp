@@ -16,61 +16,12 @@ constexpr int kMaxDepth = 64;
 constexpr size_t kMaxNodes = 100000;
 constexpr size_t kMaxFiles = 256;
 
-struct TooDeep {};
-
-const char* jsonKind(const nlohmann::json& v) {
-  return v.type_name();
-}
-
 bool isSafeInclude(const std::string& s) {
   if (s.empty()) return false;
   std::filesystem::path p(s);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
   for (const auto& part : p.lexically_normal())
     if (part == "..") return false;
-  return true;
-}
-
-bool readNumber(const nlohmann::json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool readFloats(const nlohmann::json& v, float* out, size_t n) {
-  if (!v.is_array() || v.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (!readNumber(v[i], out[i])) return false;
-  return true;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool readColor(const nlohmann::json& v, Color& c) {
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    float ch[4] = {1, 1, 1, 1};
-    for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-      int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-      if (hi < 0 || lo < 0) return false;
-      ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    c = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
-  }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-  float ch[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < v.size(); ++i)
-    if (!readNumber(v[i], ch[i]) || ch[i] < 0 || ch[i] > 1) return false;
-  c = {ch[0], ch[1], ch[2], ch[3]};
   return true;
 }
 
@@ -83,7 +34,7 @@ std::string kindText(FieldKind k, const FieldInfo& f) {
     case FieldKind::Quat:
       return "Euler degrees [x, y, z]";
     case FieldKind::Color:
-      return "[r, g, b(, a)] in 0..1 or \"#rrggbb(aa)\"";
+      return kJsonColorForm;
     case FieldKind::Int:
       return "an integer";
     case FieldKind::Float:
@@ -125,10 +76,14 @@ int forestDepths(const std::vector<int>& parent, std::vector<int>& depth) {
 }  // namespace
 
 void Preparer::fail(LoadErrorCode c, int file, std::string objectId, std::string field,
-                    std::string detail) const {
+                    std::string detail, const json* at) const {
   LoadError e;
   e.code = c;
-  if (file >= 0 && static_cast<size_t>(file) < files_.size()) e.file = files_[file].name;
+  if (file >= 0 && static_cast<size_t>(file) < files_.size()) {
+    const File& f = files_[file];
+    e.file = f.name;
+    if (at && f.parsed) std::tie(e.line, e.column) = f.parsed->where(*at);
+  }
   e.objectId = std::move(objectId);
   e.field = std::move(field);
   e.detail = std::move(detail);
@@ -140,60 +95,48 @@ void Preparer::fail(LoadErrorCode c, int file, std::string objectId, std::string
 void Preparer::parse(std::string_view text, std::string name) {
   files_.push_back(File{std::move(name), {}});
   File& f = files_.back();
-  nlohmann::json::parser_callback_t guard = [](int depth, nlohmann::json::parse_event_t,
-                                               nlohmann::json&) {
-    if (depth > kMaxDepth) throw TooDeep{};
-    return true;
-  };
+  JsonOptions options;
+  options.maxDepth = kMaxDepth;
   try {
-    f.doc = nlohmann::json::parse(text.begin(), text.end(), guard, true, true);
-  } catch (const TooDeep&) {
-    fail(LoadErrorCode::BadStructure, static_cast<int>(files_.size()) - 1, "", "",
-         "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  } catch (const nlohmann::json::parse_error& e) {
+    f.parsed = std::make_unique<JsonDoc>(text, f.name, options);
+  } catch (const JsonError& e) {
     LoadError err;
-    err.code = LoadErrorCode::Syntax;
-    err.file = f.name;
-    std::string what = e.what();
-    int line = 0, col = 0;
-    if (const char* at = std::strstr(what.c_str(), "at line "))
-      if (std::sscanf(at, "at line %d, column %d", &line, &col) == 2) {
-        err.line = line;
-        err.column = col;
-      }
-    if (err.line == 0) {  // messages without a position: count to the failing byte
-      size_t upto = std::min<size_t>(e.byte, text.size());
-      err.line = 1;
-      size_t lineStart = 0;
-      for (size_t i = 0; i + 1 < upto; ++i)
-        if (text[i] == '\n') ++err.line, lineStart = i + 1;
-      err.column = static_cast<int>(upto - lineStart);
+    switch (e.fault()) {
+      case JsonFault::TooDeep:
+      case JsonFault::DuplicateKey:
+        err.code = LoadErrorCode::BadStructure;
+        break;
+      case JsonFault::NumberRange:
+        err.code = LoadErrorCode::WrongType;
+        break;
+      default:
+        err.code = LoadErrorCode::Syntax;
     }
-    // Keep nlohmann's explanation, without its "[json.exception...] parse error at ..." head.
-    size_t colon = what.find(": ", what.find("column"));
-    err.detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    err.file = f.name;
+    err.line = e.place().line;
+    err.column = e.place().column;
+    err.field = e.place().field;
+    err.detail = e.detail();
     throw SceneLoadError(std::move(err));
-  } catch (const nlohmann::json::exception& e) {
-    fail(LoadErrorCode::Syntax, static_cast<int>(files_.size()) - 1, "", "", e.what());
   }
-  if (!f.doc.is_object())
+  if (!f.doc().is_object())
     fail(LoadErrorCode::BadStructure, static_cast<int>(files_.size()) - 1, "", "",
-         "the file must hold a JSON object");
+         "the file must hold a JSON object", &f.doc());
 }
 
 void Preparer::loadIncludes() {
   std::vector<std::string> seen;
   for (size_t fi = 0; fi < files_.size(); ++fi) {
-    const json& doc = files_[fi].doc;
+    const json& doc = files_[fi].doc();
     auto it = doc.find("include");
     if (it == doc.end()) continue;
     int file = static_cast<int>(fi);
     if (!it->is_array())
-      fail(LoadErrorCode::WrongType, file, "", "include", "must be a list of prefab files");
+      fail(LoadErrorCode::WrongType, file, "", "include", "must be a list of prefab files", &*it);
     for (const json& inc : *it) {
       if (!inc.is_string() || !isSafeInclude(inc.get_ref<const std::string&>()))
         fail(LoadErrorCode::WrongType, file, "", "include",
-             "each entry must be a file name relative to prefabs/ (no '..')");
+             "each entry must be a file name relative to prefabs/ (no '..')", &inc);
       std::string rel =
           std::filesystem::path(inc.get<std::string>()).lexically_normal().generic_string();
       // An include seen before (diamonds, cycles) is read once.
@@ -203,44 +146,46 @@ void Preparer::loadIncludes() {
         fail(LoadErrorCode::BadStructure, file, "", "include", "too many included files");
       std::ifstream in(prefabDir_ / rel, std::ios::binary);
       if (!in || std::filesystem::is_directory(prefabDir_ / rel))
-        fail(LoadErrorCode::FileNotFound, file, "", "include", "no prefab file prefabs/" + rel);
+        fail(LoadErrorCode::FileNotFound, file, "", "include", "no prefab file prefabs/" + rel,
+             &inc);
       std::stringstream ss;
       ss << in.rdbuf();
       std::string text = ss.str();
       parse(text, "prefabs/" + rel);
-      const json& idoc = files_.back().doc;
+      const json& idoc = files_.back().doc();
       for (auto& [k, v] : idoc.items())
         if (k != "include" && k != "prefabs")
           fail(LoadErrorCode::UnknownField, static_cast<int>(files_.size()) - 1, "", k,
-               "a prefab file holds only \"include\" and \"prefabs\"");
+               "a prefab file holds only \"include\" and \"prefabs\"", &v);
     }
   }
 }
 
 void Preparer::collectDecls() {
   auto take = [&](int file, const char* key, bool prefab) {
-    const json& doc = files_[file].doc;
+    const json& doc = files_[file].doc();
     auto it = doc.find(key);
     if (it == doc.end()) return;
-    if (!it->is_array()) fail(LoadErrorCode::WrongType, file, "", key, "must be a list of objects");
+    if (!it->is_array())
+      fail(LoadErrorCode::WrongType, file, "", key, "must be a list of objects", &*it);
     for (const json& o : *it) {
       if (!o.is_object())
-        fail(LoadErrorCode::BadStructure, file, "", key, "each entry must be an object");
+        fail(LoadErrorCode::BadStructure, file, "", key, "each entry must be an object", &o);
       auto id = o.find("id");
       if (id == o.end() || !id->is_string() || id->get_ref<const std::string&>().empty())
         fail(LoadErrorCode::BadStructure, file, "", "id",
-             "every object needs a non-empty string id");
+             "every object needs a non-empty string id", &o);
       const std::string& sid = id->get_ref<const std::string&>();
       if (auto d = declById_.find(sid); d != declById_.end())
         fail(LoadErrorCode::DuplicateId, file, sid, "id",
-             "id already used in " + files_[decls_[d->second].file].name);
+             "id already used in " + files_[decls_[d->second].file].name, &*id);
       for (auto& [k, v] : o.items()) {
         static const char* known[] = {"id",         "name",       "tag",      "active",
                                       "parent",     "position",   "rotation", "scale",
                                       "persistent", "components", "prefab",   "overrides"};
         if (std::none_of(std::begin(known), std::end(known),
                          [&key = k](const char* n) { return key == n; }))
-          fail(LoadErrorCode::UnknownField, file, sid, k, "objects have no such key");
+          fail(LoadErrorCode::UnknownField, file, sid, k, "objects have no such key", &v);
       }
       if (prefab && (o.contains("prefab") || o.contains("overrides")))
         fail(LoadErrorCode::BadStructure, file, sid, "prefab",
@@ -311,22 +256,23 @@ std::string Preparer::readObjectKeys(const Decl& d, PNode& n) {
   const json& o = *d.obj;
   auto str = [&](const char* key, std::string& out) {
     if (auto it = o.find(key); it != o.end()) {
-      if (!it->is_string()) fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be a string");
+      if (!it->is_string())
+        fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be a string", &*it);
       out = it->get<std::string>();
     }
   };
   auto flag = [&](const char* key, bool& out) {
     if (auto it = o.find(key); it != o.end()) {
       if (!it->is_boolean())
-        fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be true or false");
+        fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be true or false", &*it);
       out = it->get<bool>();
     }
   };
   auto vec = [&](const char* key, Vec3& out) {
     if (auto it = o.find(key); it != o.end()) {
       float f[3];
-      if (!readFloats(*it, f, 3))
-        fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be [x, y, z]");
+      if (!jsonFloats(*it, f, 3))
+        fail(LoadErrorCode::WrongType, d.file, d.id, key, "must be [x, y, z]", &*it);
       out = {f[0], f[1], f[2]};
     }
   };
@@ -349,7 +295,7 @@ std::string Preparer::readObjectKeys(const Decl& d, PNode& n) {
   auto it = o.find("parent");
   if (it == o.end() || it->is_null()) return {};
   if (!it->is_string() || it->get_ref<const std::string&>().empty())
-    fail(LoadErrorCode::WrongType, d.file, d.id, "parent", "must be an id");
+    fail(LoadErrorCode::WrongType, d.file, d.id, "parent", "must be an id", &*it);
   return it->get<std::string>();
 }
 
@@ -361,15 +307,16 @@ std::vector<Preparer::CompSrc> Preparer::readComponents(const json& list, int fi
   for (const json& c : list) {
     if (!c.is_object())
       fail(LoadErrorCode::BadStructure, file, objectId, "components",
-           "each component must be an object with a \"type\"");
+           "each component must be an object with a \"type\"", &c);
     auto t = c.find("type");
     if (t == c.end() || !t->is_string())
       fail(LoadErrorCode::BadStructure, file, objectId, "type",
-           "each component needs a \"type\" name");
+           "each component needs a \"type\" name", &c);
     const std::string& tn = t->get_ref<const std::string&>();
     const TypeInfo* ti = types_.find(tn);
     if (!ti)
-      fail(LoadErrorCode::UnknownComponent, file, objectId, tn, "no component type '" + tn + "'");
+      fail(LoadErrorCode::UnknownComponent, file, objectId, tn, "no component type '" + tn + "'",
+           &*t);
     if (!ti->add)
       fail(LoadErrorCode::UnknownComponent, file, objectId, tn,
            "'" + tn + "' cannot be added from a scene file" +
@@ -385,7 +332,7 @@ std::vector<Preparer::CompSrc> Preparer::readComponents(const json& list, int fi
       }
       const FieldInfo* f = ti->field(k);
       if (!f)
-        fail(LoadErrorCode::UnknownField, file, objectId, k, tn + " has no field '" + k + "'");
+        fail(LoadErrorCode::UnknownField, file, objectId, k, tn + " has no field '" + k + "'", &v);
       cs.fields.push_back(FieldSrc{f, &v, nullptr, file, objectId});
     }
     out.push_back(std::move(cs));
@@ -551,9 +498,9 @@ PRef Preparer::convertRef(FieldKind kind, const FieldInfo& f, const json& v, con
   if (v.is_null()) return PRef{};
   auto bad = [&](const std::string& why) {
     fail(LoadErrorCode::WrongType, src.file, src.objectId, f.name,
-         typeName + "." + f.name + ": " + why);
+         typeName + "." + f.name + ": " + why, &v);
   };
-  if (!v.is_object()) bad("expected " + kindText(kind, f) + ", got " + jsonKind(v));
+  if (!v.is_object()) bad("expected " + kindText(kind, f) + ", got " + jsonKindName(v));
   auto r = v.find("ref");
   if (r == v.end() || !r->is_string()) bad("a reference is {\"ref\": \"id\"}");
   for (auto& [k, x] : v.items())
@@ -566,7 +513,7 @@ PRef Preparer::convertRef(FieldKind kind, const FieldInfo& f, const json& v, con
     if (auto g = global_.find(id); g != global_.end()) node = g->second;
   if (node < 0)
     fail(LoadErrorCode::DanglingReference, src.file, src.objectId, f.name,
-         "no object with id '" + id + "'");
+         "no object with id '" + id + "'", &v);
   const PNode& target = m_->nodes[node];
   const auto& comps = compSrc_[node];
   auto c = v.find("component");
@@ -581,13 +528,13 @@ PRef Preparer::convertRef(FieldKind kind, const FieldInfo& f, const json& v, con
     const TypeInfo* ti = types_.find(tn);
     if (!ti)
       fail(LoadErrorCode::UnknownComponent, src.file, src.objectId, f.name,
-           "no component type '" + tn + "'");
+           "no component type '" + tn + "'", &v);
     if (want && ti != want) bad("needs a " + want->name + ", not a " + tn);
     if (ti->cpp == typeid(Transform)) return PRef{node, kTransformComp};
     for (size_t k = 0; k < comps.size(); ++k)
       if (comps[k].type == ti) return PRef{node, static_cast<int>(k)};
     fail(LoadErrorCode::DanglingReference, src.file, src.objectId, f.name,
-         "object '" + target.id + "' has no " + tn);
+         "object '" + target.id + "' has no " + tn, &v);
   }
   // An object given for a component field means its first component of that type.
   if (want && want->cpp != typeid(Transform) &&
@@ -601,7 +548,8 @@ PValue Preparer::convert(FieldKind kind, const FieldInfo& f, const json& v, cons
   auto bad = [&]() {
     fail(LoadErrorCode::WrongType, src.file, src.objectId, f.name,
          typeName + "." + f.name + ": expected " + kindText(kind, f) + ", got " +
-             (v.is_number_float() && kind == FieldKind::Int ? "a non-integer" : jsonKind(v)));
+             (v.is_number_float() && kind == FieldKind::Int ? "a non-integer" : jsonKindName(v)),
+         &v);
   };
   switch (kind) {
     case FieldKind::Bool:
@@ -620,7 +568,7 @@ PValue Preparer::convert(FieldKind kind, const FieldInfo& f, const json& v, cons
     }
     case FieldKind::Float: {
       float x;
-      if (!readNumber(v, x)) bad();
+      if (!jsonFloat(v, x)) bad();
       return PValue(x);
     }
     case FieldKind::String:
@@ -628,22 +576,25 @@ PValue Preparer::convert(FieldKind kind, const FieldInfo& f, const json& v, cons
       return PValue(v.get<std::string>());
     case FieldKind::Vec2: {
       float x[2];
-      if (!readFloats(v, x, 2)) bad();
+      if (!jsonFloats(v, x, 2)) bad();
       return PValue(Vec2{x[0], x[1]});
     }
     case FieldKind::Vec3: {
       float x[3];
-      if (!readFloats(v, x, 3)) bad();
+      if (!jsonFloats(v, x, 3)) bad();
       return PValue(Vec3{x[0], x[1], x[2]});
     }
     case FieldKind::Quat: {
       float x[3];
-      if (!readFloats(v, x, 3)) bad();
+      if (!jsonFloats(v, x, 3)) bad();
       return PValue(Quat::euler({x[0], x[1], x[2]}));
     }
     case FieldKind::Color: {
       Color c;
-      if (!readColor(v, c)) bad();
+      std::string why;
+      if (!jsonColor(v, c, &why))
+        fail(LoadErrorCode::WrongType, src.file, src.objectId, f.name,
+             typeName + "." + f.name + ": " + why, &v);
       return PValue(c);
     }
     case FieldKind::ObjectRef:
@@ -705,7 +656,7 @@ void Preparer::computeOrder() {
 std::unique_ptr<SceneDocument> Preparer::run(std::string_view text, const std::string& fileName,
                                              const std::string* expectedName) {
   parse(text, fileName);
-  const json& doc = files_[0].doc;
+  const json& doc = files_[0].doc();
   for (auto& [k, v] : doc.items())
     if (k != "scene" && k != "include" && k != "prefabs" && k != "objects")
       fail(LoadErrorCode::UnknownField, 0, "", k,

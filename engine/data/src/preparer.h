@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/json_reader.h"
 #include "data/scene_loader.h"
 #include "model.h"
 
@@ -30,7 +29,8 @@ class Preparer {
   using Scope = std::map<std::string, int, std::less<>>;
   struct File {
     std::string name;
-    json doc;
+    std::unique_ptr<JsonDoc> parsed;
+    const json& doc() const { return parsed->root(); }
   };
   struct FieldSrc {
     const FieldInfo* info;
@@ -54,8 +54,9 @@ class Preparer {
     int node = -1;  // template node of a prefab decl
   };
 
+  // `at`, when given, is the value at fault: its line and column go into the error.
   [[noreturn]] void fail(LoadErrorCode c, int file, std::string objectId, std::string field,
-                         std::string detail) const;
+                         std::string detail, const json* at = nullptr) const;
   void parse(std::string_view text, std::string name);
   void loadIncludes();
   void collectDecls();

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/json_reader.h"
 #include "core/log.h"
 #include "preparer.h"
 
@@ -61,13 +62,15 @@ std::vector<std::string> SceneFiles::buildList() const {
     return {};
   }
   try {
-    auto doc = nlohmann::json::parse(text, nullptr, true, true);
+    JsonDoc doc(text, "scenes/build.json");
+    JsonAt at(doc);
+    const nlohmann::json& list =
+        at.at("scenes").array(at.need(at.rootObject(doc.root()), "scenes"));
     std::vector<std::string> out;
-    const auto& list = doc.at("scenes");
-    for (const auto& s : list) out.push_back(s.get<std::string>());
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(at.at("scenes").at(i).str(list[i]));
     return out;
-  } catch (const nlohmann::json::exception& e) {
-    log(std::string("scene build list unreadable: scenes/build.json: ") + e.what());
+  } catch (const JsonError& e) {
+    log(std::string("scene build list unreadable: ") + e.what());
     return {};
   }
 }

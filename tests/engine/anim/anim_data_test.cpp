@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "anim/anim_assets.h"
+#include "core/world.h"
 
 namespace ft {
 namespace {
@@ -42,12 +43,12 @@ TEST(ClipText, MalformedClipsNameFileClipAndProblem) {
     const char* json;
     const char* want;
   } cases[] = {
-      {R"({"clips": [{"name": "A", "length": 1,}]})", "parse error"},
+      {R"({"clips": [{"name": "A", "length": 1,}]})", "not valid JSON"},
       {R"({"clip": []})", "unknown key 'clip'"},
       {R"({"clips": [{"length": 1}]})", "missing 'name'"},
       {R"({"clips": [{"name": "A"}]})", "clip 'A': missing 'length'"},
       {R"({"clips": [{"name": "A", "length": -1}]})",
-       "clip 'A': length: length must not be negative"},
+       "clip 'A': field 'length': length must not be negative"},
       {R"({"clips": [{"name": "A", "length": 1, "wrap": "forever"}]})",
        "unknown wrap mode 'forever'"},
       {R"({"clips": [{"name": "A", "length": 1, "wrapMode": "loop"}]})", "unknown key 'wrapMode'"},
@@ -58,14 +59,14 @@ TEST(ClipText, MalformedClipsNameFileClipAndProblem) {
        "at least one key"},
       {R"({"clips": [{"name": "A", "length": 1, "tracks": [{"path": "Arm", "property": "localPosition",
           "keys": [[0.5, [0,0,0]], [0.2, [1,0,0]]]}]}]})",
-       "clip 'A': tracks[0] ('Arm' localPosition).keys[1]: time 0.2 comes before the previous "
-       "key's 0.5"},
+       "clip 'A': field 'tracks[0] ('Arm' localPosition).keys[1]': time 0.2 comes before the "
+       "previous key's 0.5"},
       {R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "localPosition",
           "keys": [[1.5, [0,0,0]]]}]}]})",
        "outside the clip's 0..1"},
       {R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "localScale",
           "keys": [[0, [1, 1]]]}]}]})",
-       "keys[0].value: expected [x, y, z]"},
+       "keys[0].value': expected [x, y, z]"},
       {R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "localRotation",
           "keys": [[0, [0, 0, 0, 0]]]}]}]})",
        "a rotation of length 0"},
@@ -81,6 +82,11 @@ TEST(ClipText, MalformedClipsNameFileClipAndProblem) {
        "a second rotation track for path 'Arm'"},
       {R"({"clips": [{"name": "A", "length": 1}, {"name": "A", "length": 2}]})",
        "clip 'A': defined twice"},
+      {R"({"clips": [null]})", "field 'clips[0]': expected a clip (an object), got null"},
+      {R"({"clips": [{"name": "A", "length": 1e400}]})",
+       "line 1, column 36: field 'clips[0].length': the number 1e400 is out of range"},
+      {R"({"clips": [{"name": "A", "length": 1, "length": 2}]})",
+       "field 'clips[0].length': the key 'length' is written twice"},
   };
   for (const Case& c : cases) {
     std::string e = clipError(c.json);
@@ -102,7 +108,7 @@ TEST(ControllerText, MalformedControllersNameFileControllerAndProblem) {
     const char* want;
   } cases[] = {
       {wrap(R"({"defaultState": "S", "states": [{"name": "S", "clip": "Nope"}]})"),
-       "controller 'C': state 'S': clip: no clip 'Nope'"},
+       "controller 'C': state 'S': field 'clip': no clip 'Nope'"},
       {wrap(R"({"defaultState": "T", "states": [{"name": "S"}]})"), "no state 'T' in this layer"},
       {wrap(R"({"defaultState": "S", "states": [{"name": "S"}, {"name": "S"}]})"),
        "state 'S' defined twice"},
@@ -110,7 +116,7 @@ TEST(ControllerText, MalformedControllersNameFileControllerAndProblem) {
       {wrap(R"({"defaultState": "S", "states": [{"name": "S"}], "transitions": [
            {"from": "S", "to": "X", "conditions": [{"param": "b", "is": true}]}]})",
             boolParam),
-       "(S -> X).to: no state 'X'"},
+       "(S -> X).to': no state 'X'"},
       {wrap(R"({"defaultState": "S", "states": [{"name": "S"}], "transitions": [
            {"from": "any", "to": "S", "conditions": [{"param": "zz", "is": true}]}]})",
             boolParam),
@@ -136,6 +142,10 @@ TEST(ControllerText, MalformedControllersNameFileControllerAndProblem) {
             R"([{"name": "b", "type": "bool"}, {"name": "b", "type": "bool"}])"),
        "parameter 'b' defined twice"},
       {R"({"controllers": [{"name": "C", "layers": []}]})", "at least one layer"},
+      {wrap(R"({"defaultState": "S", "states": [{"name": "S"}], "transitions": [
+           {"from": "S", "to": "S", "exitTime": -1e400}]})"),
+       "transitions[0].exitTime': the number -1e400 is out of range"},
+      {R"({"controllers": [null]})", "expected a controller (an object), got null"},
   };
   for (const Case& c : cases) {
     std::string e;
@@ -176,7 +186,7 @@ TEST(ClipLibrary, BadFilesAndItemsAreLeftOutAndReportedByName) {
     ADD_FAILURE() << "no throw";
   } catch (const AnimDataError& e) {
     std::string m = e.what();
-    EXPECT_NE(m.find("b_mixed.json: clip 'Bad'"), std::string::npos) << m;
+    EXPECT_NE(m.find("b_mixed.json: line 6, column 89: clip 'Bad'"), std::string::npos) << m;
     EXPECT_NE(m.find("comes before"), std::string::npos) << m;
   }
   try {
@@ -202,9 +212,27 @@ TEST(ControllerLibrary, StateWithABadClipFailsItsControllerOnly) {
     ADD_FAILURE() << "no throw";
   } catch (const AnimDataError& e) {
     std::string m = e.what();
-    EXPECT_NE(m.find("ctl.json: controller 'UsesBad': state 'S'"), std::string::npos) << m;
-    EXPECT_NE(m.find("b_mixed.json: clip 'Bad'"), std::string::npos) << m;
+    EXPECT_NE(m.find("ctl.json: line 3, column 91: controller 'UsesBad': state 'S'"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("b_mixed.json: line 6, column 89: clip 'Bad'"), std::string::npos) << m;
   }
+}
+
+// Nobody can ask for an entry that has no name, so the library says so while reading.
+TEST(ClipLibrary, AnEntryWithoutANameIsRefusedAloudAndTheRestLoad) {
+  World w;
+  w.logHub().setEcho(false);
+  std::vector<std::string> lines;
+  w.logHub().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  ClipLibrary lib(kData / "nullroot" / "anim" / "clips");
+  EXPECT_TRUE(lib.find("Before"));
+  EXPECT_TRUE(lib.find("After"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("list.json: line 4, column 3: field 'clips[1]': expected a clip (an "
+                          "object), got null"),
+            std::string::npos)
+      << lines[0];
 }
 
 TEST(ClipLibrary, MissingFolderHoldsNothing) {

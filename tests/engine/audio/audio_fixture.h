@@ -30,7 +30,7 @@ inline void put16(std::ofstream& f, uint16_t v) {
 inline void writeWavBytes(const std::filesystem::path& p, int format, int channels, int rate,
                           int bits, const std::vector<char>& data) {
   std::ofstream f(p, std::ios::binary);
-  const uint32_t blockAlign = static_cast<uint32_t>(channels * bits / 8);
+  const uint32_t blockAlign = static_cast<uint32_t>(channels * ((bits + 7) / 8));
   put32(f, 0x46464952);  // "RIFF"
   put32(f, static_cast<uint32_t>(36 + data.size()));
   put32(f, 0x45564157);  // "WAVE"

@@ -56,12 +56,21 @@ TEST(AudioClipDecode, RefusesFilesItCannotPlay) {
     std::ofstream f(assets.sound("text.wav"));
     f << "just some text, not a sound";
   }
+  const std::vector<char> bytes(64, 0);
+  writeWavBytes(assets.sound("absurd_rate.wav"), 1, 1, 2147483647, 16, bytes);
+  writeWavBytes(assets.sound("slow_rate.wav"), 1, 1, 1, 16, bytes);
+  writeWavBytes(assets.sound("seven_bit.wav"), 1, 1, 8000, 7, bytes);
+  writeWavBytes(assets.sound("twelve_bit.wav"), 1, 1, 8000, 12, bytes);
   struct Case {
     const char* file;
     const char* reason;
   } cases[] = {
       {"three.wav", "3 channels"},
       {"empty.wav", "no"},
+      {"absurd_rate.wav", "2147483647 Hz"},
+      {"slow_rate.wav", "1 Hz"},
+      {"seven_bit.wav", "7-bit samples"},
+      {"twelve_bit.wav", "12-bit samples"},
       {"text.wav", ""},
       {"absent.wav", ""},
   };

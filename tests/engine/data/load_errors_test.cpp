@@ -139,6 +139,11 @@ const Refusal kRefusals[] = {
      "", "include"},
     {"error inside an included prefab", R"({"scene": "T", "include": ["bad_prefab.json"]})",
      LoadErrorCode::DanglingReference, "bp", "target", "prefabs/bad_prefab.json"},
+    {"number beyond the double range",
+     R"([{"id": "a", "components": [{"type": "Probe", "speed": 1e400}]}])",
+     LoadErrorCode::WrongType, "", "objects[0].components[0].speed"},
+    {"key written twice", R"([{"id": "a", "tag": "x", "tag": "y"}])", LoadErrorCode::BadStructure,
+     "", "objects[0].tag"},
 };
 
 class LoadErrors : public ::testing::TestWithParam<Refusal> {
@@ -188,6 +193,24 @@ TEST(LoadErrorsSyntax, CarriesLineAndColumn) {
     EXPECT_EQ(e.error().column, 26);  // the second comma
     EXPECT_NE(e.error().message().find("broken.json: line 4, column 26: "), std::string::npos)
         << e.error().message();
+  }
+}
+
+// Not only syntax: every refusal points at the value it is about.
+TEST(LoadErrorsSyntax, RefusalsCarryThePlaceOfTheValue) {
+  testing_data::registerDataTestTypes(TypeRegistry::global());
+  SceneFiles files{kAssets};
+  const std::string text =
+      "{\"scene\": \"T\", \"objects\": [\n"
+      "  {\"id\": \"a\", \"components\": [\n"
+      "    {\"type\": \"Probe\", \"tint\": [0, 2, 0]}]}]}";
+  try {
+    files.prepareText(text, "placed.json");
+    FAIL() << "accepted";
+  } catch (const SceneLoadError& e) {
+    EXPECT_EQ(e.error().message(),
+              "placed.json: line 3, column 31: object 'a': field 'tint': Probe.tint: channel 1 is "
+              "2; channels are 0..1");
   }
 }
 

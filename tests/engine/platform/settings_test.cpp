@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,14 +104,20 @@ TEST(Settings, BadFilesAreRefusedNamingFileAndFaultAndChangeNothing) {
     const char* text;
     const char* fault;
   } cases[] = {
-      {"syntax", "{\n  \"app\": {\"productName\": \"X\",}\n}", "parse error at line 2"},
-      {"top", "[1, 2]", "top level must be a JSON object"},
+      {"syntax", "{\n  \"app\": {\"productName\": \"X\",}\n}",
+       "line 2, column 30: field 'app': not valid JSON"},
+      {"top", "[1, 2]", "the file must hold a JSON object"},
       {"array", R"({"app": {"productName": "X"}, "ads": {"bannerUnit": ["a"]}})",
-       "ads.bannerUnit: a setting is text, a number or a boolean, not an array"},
-      {"null", R"({"store": {"host": null}})", "store.host: a setting is text"},
+       "field 'ads.bannerUnit': a setting is a string, a number or a boolean, not an array"},
+      {"null", R"({"store": {"host": null}})", "field 'store.host': a setting is a string"},
       {"kind", R"({"app": {"productName": "X"}, "ads": {"simulated": {"fillRate": "high"}}})",
-       "ads.simulated.fillRate: expected a number, got text 'high'"},
-      {"bool", R"({"ads.simulated.autoClose": 3})", "ads.simulated.autoClose: expected a boolean"},
+       "field 'ads.simulated.fillRate': expected a number, got a string 'high'"},
+      {"bool", R"({"ads.simulated.autoClose": 3})",
+       "field 'ads.simulated.autoClose': expected a boolean"},
+      {"huge", R"({"ads.simulated.loadLatency": 1e400})",
+       "line 1, column 31: field 'ads.simulated.loadLatency': the number 1e400 is out of range"},
+      {"twice", R"({"store": {"host": "a.example.com"}, "store.host": "b.example.com"})",
+       "field 'store.host': the key 'store.host' is written twice"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -163,9 +171,49 @@ TEST(Settings, EnvironmentValuesAreCheckedAgainstTheKindOfTheKey) {
         s.mergeEnvironment(envOf({{var, c.value}}));
         ADD_FAILURE() << "accepted";
       } catch (const SettingsError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("environment " + var + ": " + c.key));
+        EXPECT_THAT(e.what(), HasSubstr("environment " + var + ": field '" + c.key + "'"));
       }
     }
+  }
+}
+
+// The store addresses are built from store.host: only a host name may go there, from any layer.
+TEST(Settings, TheStoreHostMustBeAHostName) {
+  struct Case {
+    const char* host;
+    bool ok;
+  } cases[] = {
+      {"store.example.com", true},  {"localhost", true},
+      {"10.0.0.2", true},           {"my-store.example.org", true},
+      {"user@evil.com:80", false},  {"evil.com/x;$(touch pwned)", false},
+      {"evil.com:8080", false},     {"", false},
+      {"-lead.example.com", false}, {"double..dot.com", false},
+      {"trailing.", false},         {"sp ace.com", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    Settings file = Settings::builtInDefaults();
+    Settings env = Settings::builtInDefaults();
+    Settings code = Settings::builtInDefaults();
+    nlohmann::json text = {{"store", {{"host", c.host}}}};
+    if (c.ok) {
+      EXPECT_NO_THROW(file.mergeJson(text.dump(), "user.json"));
+      EXPECT_NO_THROW(env.mergeEnvironment(envOf({{"FOURTRIALS_STORE_HOST", c.host}})));
+      EXPECT_NO_THROW(code.set("store.host", std::string(c.host)));
+      EXPECT_EQ(file.getString("store.host"), c.host);
+      continue;
+    }
+    try {
+      file.mergeJson(text.dump(), "user.json");
+      ADD_FAILURE() << "file accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("user.json: line 1, column "));
+      EXPECT_THAT(e.what(), HasSubstr("field 'store.host': '"));
+      EXPECT_THAT(e.what(), HasSubstr("is not a host name"));
+    }
+    EXPECT_THROW(env.mergeEnvironment(envOf({{"FOURTRIALS_STORE_HOST", c.host}})), SettingsError);
+    EXPECT_THROW(code.set("store.host", std::string(c.host)), SettingsError);
+    EXPECT_EQ(file.getString("store.host"), "store.example.com");
   }
 }
 
@@ -200,6 +248,39 @@ TEST(Settings, UnknownKeysAreKeptAndWarnedByNameOnly) {
   EXPECT_EQ(s.getString("ads.sdkkey"), "typo-secret-value");
   ASSERT_EQ(s.warnings().size(), 1u);
   EXPECT_EQ(s.warnings()[0], "settings: user.json: unknown key 'ads.sdkkey'");
+}
+
+// Whatever is wrong with a secret's value, the error names the file and the key, never the value.
+TEST(Settings, ErrorsAboutASecretNeverEchoItsValue) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* key;
+  } cases[] = {
+      {"unterminated", R"({"ads": {"sdkKey": "k3y-0123456789abcdef)", "ads.sdkKey"},
+      {"bad escape", R"({"ads.sdkKey": "k3y-0123\q456789abcdef"})", "ads.sdkKey"},
+      {"control character", "{\"ads.sdkKey\": \"k3y-0123\t456789abcdef\"}", "ads.sdkKey"},
+      {"bad unicode escape", R"({"ads.sdkKey": "k3y-0123\u45x6789abcdef"})", "ads.sdkKey"},
+      {"a number", R"({"ads": {"sdkKey": 987654321}})", "ads.sdkKey"},
+      {"a huge number", R"({"ads.sdkKey": 9876543219e999})", "ads.sdkKey"},
+      {"a bare word", R"({"ads.sdkKey": k3y0123456789abcdef})", "ads.sdkKey"},
+      {"an array", R"({"ads.sdkKey": ["k3y-0123456789abcdef"]})", "ads.sdkKey"},
+      {"a key marked secret", R"({"store": {"token": "98765\x4321"}})", "store.token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = Settings::builtInDefaults();
+    s.markSecret("store.token");
+    try {
+      s.mergeJson(c.text, "user.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("user.json: line 1, column "));
+      EXPECT_THAT(e.what(), HasSubstr(std::string("field '") + c.key + "'"));
+      for (const char* part : {"0123", "4567", "6789", "abcdef", "8765", "4321"})
+        EXPECT_THAT(e.what(), Not(HasSubstr(part)));
+    }
+  }
 }
 
 TEST(Settings, SecretsAreRedactedInEveryDiagnostic) {

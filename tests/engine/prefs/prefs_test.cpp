@@ -234,6 +234,7 @@ TEST_F(PrefsSqlite, FullDiskWriteThrowsAndTheStoreRecovers) {
       FAIL() << "the write reported success";
     } catch (const PrefsError& e) {
       EXPECT_THAT(e.what(), HasSubstr(path_));
+      EXPECT_THAT(e.what(), HasSubstr("the disk is full"));
     }
     EXPECT_THROW(prefs->setInt("Fresh", 5), PrefsError);
   }
@@ -434,6 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return storeWith(dir, "INSERT INTO prefs VALUES ('Level', 2.5)");
                     },
                     "key 'Level' holds a non-integer '2.5'"},
+        RefusedCase{"BlobValue",
+                    [](const TempDir& dir) {
+                      return storeWith(dir, "INSERT INTO prefs VALUES ('Level', x'00ff10fe0a')");
+                    },
+                    "key 'Level' holds a blob of 5 bytes, not a 32-bit integer"},
         RefusedCase{"NullValue",
                     [](const TempDir& dir) {
                       return storeWith(dir, "INSERT INTO prefs VALUES ('Level', NULL)");

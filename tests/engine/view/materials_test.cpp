@@ -51,18 +51,24 @@ TEST(Materials, BadFilesAreRefusedNamingFileAndMaterial) {
   };
   const Case cases[] = {
       {"truncated.json", "{\"Sand\": {\"color\": [1, 1,", "", "not valid JSON"},
-      {"array_root.json", "[1, 2]", "", "top level must be an object"},
-      {"entry_not_object.json", "{\"Sand\": [1, 1, 1]}", "Sand", "must be an object"},
-      {"short_colour.json", "{\"Sand\": {\"color\": [1, 1]}}", "Sand", "3 or 4 numbers"},
+      {"array_root.json", "[1, 2]", "", "the file must hold a JSON object"},
+      {"entry_not_object.json", "{\"Sand\": [1, 1, 1]}", "Sand", "expected an object"},
+      {"short_colour.json", "{\"Sand\": {\"color\": [1, 1]}}", "Sand", "expected [r, g, b(, a)]"},
       {"bytes_colour.json", "{\"Sand\": {\"color\": [219, 194, 140]}}", "Sand", "0..1"},
-      {"text_colour.json", "{\"Sand\": {\"color\": [1, \"x\", 1]}}", "Sand", "component 1"},
-      {"spelling.json", "{\"Sand\": {\"colour\": [1, 1, 1]}}", "Sand", "unknown key \"colour\""},
-      {"texture_number.json", "{\"Sand\": {\"texture\": 3}}", "Sand", "\"texture\" must be"},
+      {"text_colour.json", "{\"Sand\": {\"color\": [1, \"x\", 1]}}", "Sand",
+       "field 'color': channel 1 is a string"},
+      {"spelling.json", "{\"Sand\": {\"colour\": [1, 1, 1]}}", "Sand", "unknown key 'colour'"},
+      {"texture_number.json", "{\"Sand\": {\"texture\": 3}}", "Sand",
+       "field 'texture': expected a string"},
       {"texture_missing.json", "{\"Sand\": {\"texture\": \"nope.png\"}}", "Sand",
        "'nope.png' not found"},
-      {"emissive_text.json", "{\"Lamp\": {\"emissive\": \"yes\"}}", "Lamp", "\"emissive\""},
-      {"twice.json", "{\"Sand\": {}, \"Wood\": {}, \"Sand\": {}}", "Sand", "more than once"},
+      {"emissive_text.json", "{\"Lamp\": {\"emissive\": \"yes\"}}", "Lamp", "field 'emissive'"},
+      {"twice.json", "{\"Sand\": {}, \"Wood\": {}, \"Sand\": {}}", "Sand",
+       "the key 'Sand' is written twice"},
       {"empty_name.json", "{\"\": {}}", "", "empty name"},
+      {"huge_channel.json", "{\"Sand\": {\"color\": [1, 1e400, 1]}}", "Sand",
+       "line 1, column 24: material 'Sand': field 'color[1]': the number 1e400 is out of range"},
+      {"short_hex.json", "{\"Sand\": {\"color\": \"#fff\"}}", "Sand", "\"#rrggbb(aa)\""},
   };
   const fs::path dir =
       fs::temp_directory_path() / ("ft_view_materials_" + std::to_string(::getpid()));
@@ -87,6 +93,14 @@ TEST(Materials, BadFilesAreRefusedNamingFileAndMaterial) {
   }
   EXPECT_THROW(Materials::load(dir / "absent.json"), MaterialError);
   fs::remove_all(dir);
+}
+
+// Colours are written as in scene files: channels in 0..1 or hex.
+TEST(Materials, HexColoursReadAsInSceneFiles) {
+  Materials lib = Materials::parse(
+      R"({"Tint": {"color": "#ff000080"}, "Sky": {"color": "#3366CC"}})", "m.json", "textures");
+  EXPECT_EQ(lib.find("Tint")->color, (Color{1, 0, 0, 128 / 255.0f}));
+  EXPECT_EQ(lib.find("Sky")->color, (Color{0.2f, 0.4f, 0.8f, 1}));
 }
 
 TEST(Materials, ShippedPaletteLoadsWithTheStarterNames) {
