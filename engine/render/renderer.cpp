@@ -20,9 +20,6 @@
 #include "render/src/shaders.h"
 #include "ui/ui_system.h"
 #include "view/view.h"
-#ifdef FT_RENDER_HAS_PHYSICS
-#include "physics/physics_system.h"
-#endif
 
 namespace ft {
 
@@ -118,19 +115,6 @@ struct Renderer::Impl {
   // Per-frame lists kept between frames so that their storage is reused.
   std::map<BatchKey, std::vector<Instance>> opaque;
   std::vector<Instance> shadows, particles;
-  // The surface below each shadow caster, by object id. A physics ray per caster and
-  // frame (with a transform sync inside each) costs more than drawing a crowd, so an
-  // answer is reused until its caster moves or it is a few drawn frames old.
-  struct GroundHit {
-    Vec3 from;
-    float y = 0;
-    bool found = false;
-    uint32_t checked = 0, seen = 0;
-  };
-  std::unordered_map<uint64_t, GroundHit> groundCache;
-  uint32_t frameNo = 0;
-  static constexpr uint32_t kGroundMaxAge = 8;   // drawn frames
-  static constexpr float kGroundMaxMove = 0.2f;  // metres, in any direction
   GLuint text3dVao = 0, text3dVbo = 0, uiVao = 0, uiVbo = 0;
   Texture white;
   FontAtlas font;
@@ -223,63 +207,7 @@ struct Renderer::Impl {
     glUniform1i(glGetUniformLocation(p, "uTex"), 0);
   }
 
-  float groundBelow(World& w, const GameObject& caster, Vec3 p, bool& found) {
-#ifdef FT_RENDER_HAS_PHYSICS
-    if (w.system<PhysicsSystem>()) {
-      auto [it, fresh] = groundCache.try_emplace(caster.id());
-      GroundHit& g = it->second;
-      g.seen = frameNo;
-      if (fresh) {
-        // Casters that appear together refresh on different frames from then on.
-        g.checked = frameNo - static_cast<uint32_t>(caster.id() % kGroundMaxAge);
-      } else if (frameNo - g.checked < kGroundMaxAge && (p - g.from).length() <= kGroundMaxMove) {
-        found = g.found;
-        return g.y;
-      } else {
-        g.checked = frameNo;
-      }
-      g.from = p;
-      g.y = castGround(w, caster, p, g.found);
-      found = g.found;
-      return g.y;
-    }
-#endif
-    return castGround(w, caster, p, found);
-  }
-
-  float castGround(World& w, const GameObject& caster, Vec3 p, bool& found) {
-    found = false;
-#ifdef FT_RENDER_HAS_PHYSICS
-    if (auto* ps = w.system<PhysicsSystem>()) {
-      const Transform* root = &const_cast<GameObject&>(caster).transform();
-      while (root->parent()) root = root->parent();
-      Vec3 o = p;
-      for (int i = 0; i < 4; ++i) {
-        auto hit = ps->raycast(Ray{o, {0, -1, 0}}, 60);
-        if (!hit) break;
-        if (hit->object && hit->object->transform().isChildOf(*root) == false &&
-            &hit->object->transform() != root) {
-          found = true;
-          return hit->point.y;
-        }
-        o = hit->point - Vec3{0, 0.05f, 0};
-      }
-    }
-#else
-    (void)w;
-    (void)caster;
-#endif
-    if (p.y >= 0) {
-      found = true;
-      return 0;
-    }
-    return 0;
-  }
-
   void drawScene(World& w, Camera& cam, int width, int height) {
-    ++frameNo;
-    if (frameNo % 64 == 0)
-      std::erase_if(groundCache, [&](const auto& e) { return frameNo - e.second.seen > 64; });
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
     Mat4 view = cam.viewMatrix();
     Mat4 proj = cam.projectionMatrix(aspect);
@@ -310,8 +238,10 @@ struct Renderer::Impl {
       Instance inst;
     };
     std::vector<Sorted> transparent;
-    installView(w);
-    for (MeshRenderer* mr : w.system<ViewSystem>()->renderers()) {
+    ViewSystem* views = w.system<ViewSystem>();
+    if (!views) warnOnce(w, "render: the world has no view system (installView); no shapes drawn");
+    static const std::vector<MeshRenderer*> none;
+    for (MeshRenderer* mr : views ? views->renderers() : none) {
       if (!mr || !mr->visible) continue;
       GameObject* o = &mr->gameObject();
       auto shape = meshShapeFromName(mr->shape);
@@ -351,10 +281,10 @@ struct Renderer::Impl {
         opaque[key].push_back(in);
       }
       if (mr->castShadow) {
-        bool found = false;
-        float gy = groundBelow(w, *o, centre, found);
+        std::optional<float> ground = views->groundBelow(*o, centre);
+        const float gy = ground.value_or(0);
         float h = centre.y - ext.y - gy;
-        if (found && h > -0.5f) {
+        if (ground && h > -0.5f) {
           float r = std::max(ext.x, ext.z) * 1.5f + 0.1f;
           float a = 0.5f * clamp01(1 - std::max(h, 0.0f) / 6);
           Instance s{};

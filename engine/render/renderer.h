@@ -13,9 +13,9 @@
 //   colour, optional texture (projected from world space, so scaled floors tile instead
 //   of stretching), emissive materials unlit. One directional light (Light::main(), else
 //   a default sun) plus its ambient; distance fog from the camera's fogDensity/fogColor.
-// - Blob shadows under renderers with castShadow, on the first surface below (physics
-//   ray when a PhysicsSystem is there, else the y = 0 ground; a caster's answer is
-//   reused until it moves 0.2 m or for 8 drawn frames).
+// - Blob shadows under renderers with castShadow, on the surface the view system's
+//   ground query gives (ViewSystem::groundBelow: a physics ray when physics is installed,
+//   else the y = 0 ground).
 // - Particles as camera-facing soft discs; TextMesh labels as world-space text.
 // - The UI (UiSystem::drawList) canvas by canvas: images (sprite file
 //   textures/<name>.png, or the built-in round shapes, or a plain rect; fill amounts),

@@ -13,12 +13,6 @@ namespace ft {
 
 class TypeRegistry;
 
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // unit length
-  Vec3 at(float t) const { return origin + direction * t; }
-};
-
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees

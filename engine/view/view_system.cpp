@@ -38,8 +38,15 @@ void ViewSystem::remove(Light& c) {
   lights_.remove(c);
 }
 
-void installView(World& world) {
-  if (world.system<ViewSystem>()) return;
+std::optional<float> ViewSystem::groundBelow(const GameObject& caster, Vec3 from) const {
+  if (ground_)
+    if (std::optional<float> y = ground_(caster, from)) return y;
+  if (from.y >= 0) return 0.0f;
+  return std::nullopt;
+}
+
+ViewSystem& installView(World& world) {
+  if (ViewSystem* s = world.system<ViewSystem>()) return *s;
   ViewSystem& sys = world.addSystem<ViewSystem>();
   // Components enabled before the system existed join it now.
   for (GameObject* o : world.objects()) {
@@ -48,6 +55,7 @@ void installView(World& world) {
     for (MeshRenderer* c : o->getComponents<MeshRenderer>())
       if (c->isActiveAndEnabled()) sys.add(*c);
   }
+  return sys;
 }
 
 }  // namespace ft

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "physics/src/bullet_world.h"
+#include "physics/src/ground_query.h"
 
 namespace ft {
 
@@ -289,6 +290,7 @@ void installPhysics(World& w) {
   if (w.system<PhysicsSystem>()) return;
   PhysicsSystem& ps = w.addSystem<PhysicsSystem>(w);
   PhysicsSystem::Impl& m = ps.impl();
+  plugGroundQuery(w);
   // Components enabled before the system existed register now.
   for (GameObject* o : w.objects()) {
     if (!o->activeInHierarchy()) continue;
