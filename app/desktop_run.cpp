@@ -94,6 +94,11 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
     std::cerr << "fourtrials: " << e.what() << "\n";
     return 3;
   }
+  // The notice toast hugs its text as the renderer's font measures it.
+  if (auto* ui = w.system<UiSystem>())
+    ui->setTextMeasure([r = renderer.get()](std::string_view t, float px, bool bold) {
+      return r->textWidth(t, px, bold);
+    });
   if (o.stats)
     std::printf("display: %s, %s\n", SdlWindow::driverName().c_str(),
                 renderer->glDescription().c_str());
@@ -148,20 +153,8 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
       }
     }
     input.poll(events);
-    Platform* platform = w.system<Platform>();
-    SimulatedAdNetwork* ads = platform ? platform->simulatedAds() : nullptr;
-    const bool adUp = ads && ads->showing();
-    for (InputEvent& ev : events) {
-      bool isPointer = ev.kind == InputEvent::Kind::PointerDown ||
-                       ev.kind == InputEvent::Kind::PointerMove ||
-                       ev.kind == InputEvent::Kind::PointerUp;
-      if (ev.kind == InputEvent::Kind::PointerDown && platform &&
-          consumeOverlayPress(*platform, ev.pos, size))
-        continue;
-      if (adUp && isPointer) continue;  // the full-screen ad covers the game
-      w.queueInput(std::move(ev));
-    }
-    if (pressDefault && !adUp)
+    for (InputEvent& ev : events) w.queueInput(std::move(ev));
+    if (pressDefault)
       if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
 
     script.applyDue(w);
@@ -220,6 +213,7 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
         stepMs / n, drawMs / n, s.instances, s.particles, s.drawCalls, s.triangles,
         peakMemoryMiB());
   }
+  if (auto* ui = w.system<UiSystem>()) ui->setTextMeasure({});
   renderer.reset();  // GL objects go before their context
   rt.reset();
   return status;

@@ -31,6 +31,7 @@ enum class AudioBackendKind { Silent, Device };
 
 class AudioSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Audio; }
   AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
 

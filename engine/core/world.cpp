@@ -515,6 +515,8 @@ void World::step(float unscaledDt) {
   input_.beginFrame();
   std::vector<InputEvent> events;
   events.swap(pendingInput_);
+  for (auto& s : systems_) s->captureInput(events);
+  std::erase_if(events, [](const InputEvent& e) { return e.consumed; });
   for (const InputEvent& e : events) input_.apply(e);
   for (auto& s : systems_) s->input(events);
   for (InputEvent& e : events) {

@@ -23,7 +23,7 @@ void registerEngineTypes(TypeRegistry& r) {
 }
 
 void installHeadlessEngine(World& w, const RuntimeOptions& o) {
-  // Widgets see pointer presses before colliders do.
+  // The order the systems run in is their SystemOrder, not this one.
   installView(w);
   installUi(w);
   installPhysics(w);

@@ -35,6 +35,7 @@ struct RaycastHit {
 
 class PhysicsSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Physics; }
   explicit PhysicsSystem(World& w);
   ~PhysicsSystem() override;
 

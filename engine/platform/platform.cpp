@@ -4,6 +4,7 @@
 
 #include "core/assets.h"
 #include "platform/simulated_ad_network.h"
+#include "platform/src/overlay_canvas.h"
 
 namespace ft {
 
@@ -50,7 +51,8 @@ Platform::Platform(World& world, PlatformOptions o)
       app_(AppInfo::fromSettings(settings_)),
       java_(&world.logHub()),
       clipboard_(o.clipboard ? std::move(o.clipboard) : std::make_unique<MemoryClipboard>()),
-      notices_(&world.logHub()) {
+      notices_(&world.logHub()),
+      overlay_(std::make_unique<OverlayCanvas>(world, *this)) {
   setUrlOpener(std::move(o.opener));
   java_.setActivityStarter([this](const JavaIntent& in) { startActivity(in); });
   if (o.ads) {
@@ -136,6 +138,7 @@ void Platform::update(float) {
 
 void Platform::endFrame() {
   ads_->deliverPending();
+  overlay_->sync();
 }
 
 Platform& installPlatform(World& world, PlatformOptions o) {

@@ -18,7 +18,8 @@
 // Rules and limits:
 // - Everything runs on the main thread. Each frame the Platform advances the ad network's and
 //   the notices' unscaled time in its update, and delivers the ad notifications queued so far in
-//   its endFrame: between frames, after the frame's scene load, never inside an SDK call.
+//   its endFrame: between frames, after the frame's scene load, never inside an SDK call. Then
+//   its overlay canvas (overlay.h) shows the simulated network's ads and the notices.
 // - openURL opens http and https addresses only; anything else is refused with a log line. The
 //   address is recorded (openedUrls) and handed to the opener; spaces are sent as %20. The
 //   default opener (headless) writes "open URL: <address>"; the desktop plugs in its own.
@@ -45,6 +46,7 @@
 namespace ft {
 
 class SimulatedAdNetwork;
+class OverlayCanvas;
 
 // Opens an address with the system's handler; false when it could not.
 using UrlOpener = std::function<bool(const std::string& url)>;
@@ -61,6 +63,7 @@ struct PlatformOptions {
 
 class Platform : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Platform; }
   // Throws SettingsError when the settings cannot be read.
   Platform(World& world, PlatformOptions options);
   ~Platform() override;
@@ -89,7 +92,7 @@ class Platform : public System {
     replaceAds(std::move(n));
     return ref;
   }
-  // The simulated network when that is the one installed (the renderer draws its state).
+  // The simulated network when that is the one installed (the overlay canvas shows it).
   SimulatedAdNetwork* simulatedAds();
 
   // The notice shown when the share request copied its text.
@@ -111,6 +114,7 @@ class Platform : public System {
   std::unique_ptr<Clipboard> clipboard_;
   NoticeQueue notices_;
   std::unique_ptr<AdNetwork> ads_;
+  std::unique_ptr<OverlayCanvas> overlay_;
 };
 
 // Adds the Platform to the world, or returns the one already there after applying the options

@@ -13,9 +13,6 @@
 #include "core/world.h"
 #include "fx/fx_system.h"
 #include "fx/particle_system.h"
-#include "platform/platform.h"
-#include "platform/simulated_ad_network.h"
-#include "render/overlay_layout.h"
 #include "render/src/gl_common.h"
 #include "render/src/shaders.h"
 #include "ui/ui_system.h"
@@ -522,10 +519,12 @@ struct Renderer::Impl {
           kind = 4;
         }
         // Bars round to pills; larger panels and buttons keep a modest corner.
-        if (kind == 4)
-          radius =
-              std::min(std::min(it.rect.w, it.rect.h) * 0.5f,
-                       std::max(std::min(it.rect.w, it.rect.h) * 0.22f, 12 * overlayScale(screen)));
+        if (kind == 4 && it.cornerRadiusPx >= 0)
+          radius = it.cornerRadiusPx;
+        else if (kind == 4)
+          radius = std::min(std::min(it.rect.w, it.rect.h) * 0.5f,
+                            std::max(std::min(it.rect.w, it.rect.h) * 0.22f,
+                                     12 * (screen.y > 0 ? screen.y / 720.0f : 1.0f)));
         if (kind == 4 && obj && obj->getComponent<Button>()) {  // a soft drop under buttons
           ScreenRect sh = it.rect;
           sh.y += std::max(2.0f, it.rect.h * 0.06f);
@@ -537,67 +536,8 @@ struct Renderer::Impl {
     }
   }
 
-  void drawOverlays(World& w) {
-    Platform* pf = w.system<Platform>();
-    const float s = overlayScale(screen);
-    bool bottomBanner = false;
-    if (SimulatedAdNetwork* ads = pf ? pf->simulatedAds() : nullptr) {
-      for (const auto& b : ads->banners()) {
-        if (!b.visible || !b.loaded) continue;
-        ScreenRect r = bannerRect(screen, b.position);
-        bottomBanner |= b.position == BannerPosition::BottomCenter;
-        Color bg = b.background.a > 0 ? b.background : Color{0.13f, 0.15f, 0.2f, 1};
-        quad(r, bg, 0, 0);
-        quad({r.x + 10 * s, r.y + 14 * s, 44 * s, 36 * s}, {0.98f, 0.78f, 0.2f, 1}, 4, 0, 0, 0, 1,
-             1, 0, 1, 6 * s);
-        text({r.x + 10 * s, r.y + 14 * s, 44 * s, 36 * s}, "AD", 18 * s, {0.1f, 0.1f, 0.1f, 1},
-             Align::Center, true);
-        text({r.x + 66 * s, r.y, r.w - 80 * s, r.h}, "Simulated banner ad", 24 * s,
-             {0.95f, 0.95f, 0.95f, 1}, Align::Left, false, false);
-      }
-      if (auto ad = ads->showing()) {
-        FullScreenAdLayout l = fullScreenAdLayout(screen);
-        quad(l.screen, {0.02f, 0.02f, 0.05f, 0.92f}, 0, 0);
-        bool rewarded = ad->format == AdFormat::Rewarded;
-        Color card = rewarded ? Color{0.36f, 0.2f, 0.55f, 1} : Color{0.1f, 0.42f, 0.45f, 1};
-        quad(l.panel, card, 4, 0, 0, 0, 1, 1, 0, 1, 28 * s);
-        ScreenRect p = l.panel;
-        text({p.x, p.y + p.h * 0.14f, p.w, 70 * s}, rewarded ? "Rewarded video" : "Interstitial ad",
-             54 * s, Color::white(), Align::Center, true);
-        text({p.x, p.y + p.h * 0.14f + 70 * s, p.w, 40 * s},
-             "A simulated ad: no network, no tracking", 24 * s, {1, 1, 1, 0.75f}, Align::Center,
-             false);
-        char line[96];
-        int secs = static_cast<int>(std::ceil(ad->remaining));
-        if (rewarded)
-          std::snprintf(line, sizeof line, ad->remaining > 0 ? "Reward in %d s" : "Reward earned!",
-                        secs);
-        else
-          std::snprintf(line, sizeof line,
-                        ad->remaining > 0 ? "Ad ends in %d s" : "Close the ad to go on", secs);
-        text({p.x, p.y + p.h * 0.55f, p.w, 50 * s}, line, 34 * s, {1, 0.92f, 0.5f, 1},
-             Align::Center, true);
-        ScreenRect bar{p.x + p.w * 0.15f, p.y + p.h * 0.72f, p.w * 0.7f, 16 * s};
-        quad(bar, {0, 0, 0, 0.35f}, 4, 0, 0, 0, 1, 1, 0, 1, 8 * s);
-        float done = ad->duration > 0 ? static_cast<float>(1 - ad->remaining / ad->duration) : 1;
-        quad(bar, {1, 0.85f, 0.3f, 1}, 4, 0, 0, 0, 1, 1, 1, clamp01(done), 8 * s);
-        text({p.x, p.y + p.h * 0.8f, p.w, 40 * s}, "Tap the ad to visit the advertiser", 22 * s,
-             {1, 1, 1, 0.6f}, Align::Center, false);
-        quad(l.close, {0, 0, 0, 0.45f}, 2, 0);
-        quad({l.close.x + 3 * s, l.close.y + 3 * s, l.close.w - 6 * s, l.close.h - 6 * s},
-             {1, 1, 1, 0.95f}, 3, 0);
-        text(l.close, "\xC3\x97", 40 * s, Color::white(), Align::Center, true, false);
-      }
-    }
-    if (pf)
-      if (const Notice* n = pf->notices().current()) {
-        float size = 26 * s;
-        float tw = textWidth(n->text, size, false);
-        ScreenRect r = toastRect(screen, tw, bottomBanner);
-        float fade = clamp01(std::min(n->remaining / 0.35f, (n->duration - n->remaining) / 0.2f));
-        quad(r, {0.08f, 0.08f, 0.1f, 0.88f * fade}, 4, 0, 0, 0, 1, 1, 0, 1, r.h * 0.5f);
-        text(r, n->text, size, {1, 1, 1, fade}, Align::Center, false, false);
-      }
+  void drawDebugLines() {
+    const float s = screen.y > 0 ? screen.y / 720.0f : 1.0f;
     if (!debug.empty()) {
       float size = 18 * std::max(1.0f, s);
       float lh = size * 1.25f;
@@ -723,7 +663,7 @@ void Renderer::draw(World& world, int width, int height) {
   if (auto* uis = world.system<UiSystem>())
     for (const UiCanvasDraw& c : uis->drawList())
       for (const UiDrawItem& it : c.items) I.drawUiItem(world, it);
-  I.drawOverlays(world);
+  I.drawDebugLines();
   I.flushUi(width, height);
   glBindVertexArray(0);
 }
@@ -749,6 +689,10 @@ std::vector<uint8_t> Renderer::readPixels(int width, int height) const {
 const RenderStats& Renderer::stats() const {
   return impl_->stats;
 }
+float Renderer::textWidth(std::string_view text, float sizePx, bool bold) const {
+  return impl_->textWidth(text, sizePx, bold);
+}
+
 bool Renderer::hasFont() const {
   return impl_->fontOk;
 }

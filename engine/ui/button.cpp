@@ -7,6 +7,7 @@ namespace ft {
 
 void Button::press() {
   runUiActions(world(), "Button \"" + gameObject().name() + "\"", UiActions{targets, calls});
+  if (onPress) onPress();
 }
 
 std::vector<std::string> Button::actionProblems() const {

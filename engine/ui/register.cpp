@@ -86,7 +86,8 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("sortOrder", &Canvas::sortOrder)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("modal", &Canvas::modal);
 
   r.add<UIRect>("UIRect")
       .field("anchorMin", &UIRect::anchorMin)
@@ -107,6 +108,7 @@ void registerUiTypes(TypeRegistry& r) {
   r.add<Image>("Image")
       .field("color", &Image::color)
       .field("sprite", &Image::sprite)
+      .field("cornerRadius", &Image::cornerRadius)
       .property<float>(
           "fillAmount", [](const Image& i) { return i.fillAmount(); },
           [](Image& i, float f) { i.setFillAmount(f); })

@@ -2,7 +2,7 @@
 // pointer and scripted input, and 3D text. The renderer draws what UiSystem lists.
 //
 //   registerUiTypes(TypeRegistry::global());   // schemas for scenes and bindings
-//   installUi(world);                           // before the physics system
+//   installUi(world);                           // runs before physics, whenever added
 //   GameObject& hud = world.createObject("HUD");
 //   hud.addComponent<Canvas>();
 //   GameObject& play = world.createObject("Play", &hud.transform());

@@ -113,6 +113,7 @@ std::vector<UiCanvasDraw> UiSystem::drawList() const {
         it.name = img->sprite;
         it.fillAmount = img->fillAmount();
         it.fillMethod = img->fillMethod;
+        if (img->cornerRadius >= 0) it.cornerRadiusPx = img->cornerRadius * l.unit.y;
       } else if (auto* raw = dynamic_cast<const RawImage*>(p)) {
         it.kind = UiDrawItem::Kind::RawImage;
         it.color = raw->color * tint;
@@ -143,17 +144,43 @@ std::vector<TextMesh*> UiSystem::textMeshes() const {
 
 std::vector<UiSystem::HitTarget> UiSystem::hitTargets() const {
   std::vector<HitTarget> out;
-  forEachVisible([&](const Canvas&, GameObject& o, const UiLayout& l) {
-    if (isHitTarget(o)) out.push_back(HitTarget{&o, l.rect});
+  forEachVisible([&](const Canvas& c, GameObject& o, const UiLayout& l) {
+    if (isHitTarget(o)) out.push_back(HitTarget{&o, l.rect, &c});
   });
   return out;
 }
 
 UiHit UiSystem::hitTest(Vec2 p) const {
+  return hitTestFrom(p, nullptr);
+}
+
+UiHit UiSystem::hitTestFrom(Vec2 p, const Canvas* floor) const {
+  std::vector<const Canvas*> below;  // drawn before the floor: out of reach
+  if (floor)
+    for (const Canvas* c : orderedCanvases()) {
+      if (c == floor) break;
+      below.push_back(c);
+    }
   std::vector<HitTarget> targets = hitTargets();
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if (std::find(below.begin(), below.end(), it->canvas) != below.end()) break;
     if (it->rect.contains(p)) return UiHit{it->object, handlerFor(*it->object)};
+  }
   return {};
+}
+
+const Canvas* UiSystem::modalCanvas() const {
+  const Canvas* top = nullptr;
+  for (const Canvas* c : orderedCanvases())
+    if (c->modal) top = c;
+  return top;
+}
+
+float UiSystem::textWidth(std::string_view text, float sizePx, bool bold) const {
+  if (measure_) return measure_(text, sizePx, bold);
+  size_t glyphs = 0;
+  for (unsigned char ch : text) glyphs += (ch & 0xC0) != 0x80;
+  return static_cast<float>(glyphs) * sizePx * (bold ? 0.6f : 0.55f);
 }
 
 Button* UiSystem::defaultButton() const {
@@ -165,7 +192,18 @@ Button* UiSystem::defaultButton() const {
   return found;
 }
 
+Button* UiSystem::modalDefaultButton(const Canvas& modal) const {
+  Button* found = nullptr;
+  forEachVisible([&](const Canvas& c, GameObject& o, const UiLayout&) {
+    if (&c != &modal) return;
+    for (Button* b : o.getComponents<Button>())
+      if (b->enabled() && b->interactable && b->defaultButton) found = b;
+  });
+  return found;
+}
+
 bool UiSystem::pressDefaultButton() {
+  if (modalCanvas()) return false;  // the modal canvas takes its keys as events
   Button* b = defaultButton();
   if (!b) return false;
   b->press();
@@ -210,8 +248,8 @@ void UiSystem::dragSlider(Slider& s, Vec2 pos) {
   if (r.w > 0) s.setNormalizedValue((pos.x - r.x) / r.w);
 }
 
-void UiSystem::pointerDown(InputEvent& e) {
-  UiHit hit = hitTest(e.pos);
+void UiSystem::pointerDown(InputEvent& e, const Canvas* floor) {
+  UiHit hit = hitTestFrom(e.pos, floor);
   if (!hit.object) return;
   e.consumed = true;
   pointerGrabbed_ = true;
@@ -227,8 +265,8 @@ void UiSystem::pointerDown(InputEvent& e) {
   }
 }
 
-void UiSystem::pointerMove(InputEvent& e) {
-  UiHit hit = hitTest(e.pos);
+void UiSystem::pointerMove(InputEvent& e, const Canvas* floor) {
+  UiHit hit = hitTestFrom(e.pos, floor);
   Button* over = dynamic_cast<Button*>(hit.handler);
   if (hoveredButton_.get() != over) {
     if (Button* old = hoveredButton_.get()) old->hovered_ = false;
@@ -266,6 +304,35 @@ void UiSystem::joystickEvent(InputEvent& e) {
   }
   if (!j->hold(e.axes))
     world_.logHub().write(what + name + "\": the joystick is disabled or inactive");
+}
+
+void UiSystem::captureInput(std::vector<InputEvent>& events) {
+  prune();
+  const Canvas* modal = modalCanvas();
+  if (!modal) return;
+  for (InputEvent& e : events) {
+    if (e.consumed) continue;
+    switch (e.kind) {
+      case InputEvent::Kind::PointerDown:
+        pointerDown(e, modal);
+        e.consumed = true;
+        break;
+      case InputEvent::Kind::PointerMove:
+        pointerMove(e, modal);
+        e.consumed = true;
+        break;
+      case InputEvent::Kind::KeyDown:
+        e.consumed = true;
+        if (e.key == Key::Back || e.key == Key::Space || e.key == Key::Enter)
+          if (Button* b = modalDefaultButton(*modal)) b->press();
+        break;
+      default:
+        break;
+    }
+    // A press may close the modal screen: the rest of the frame's events go on as usual.
+    modal = modalCanvas();
+    if (!modal) break;
+  }
 }
 
 void UiSystem::input(std::vector<InputEvent>& events) {

@@ -28,6 +28,7 @@ namespace ft {
 
 class ViewSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::View; }
   // Walking them runs no game code, so none leaves while they are walked. Cameras and
   // lights may be inactive or disabled: check before use.
   const std::vector<MeshRenderer*>& renderers();

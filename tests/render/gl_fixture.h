@@ -16,6 +16,7 @@
 #include "harness/runtime.h"
 #include "platform/sdl/window.h"
 #include "render/render.h"
+#include "ui/ui_system.h"
 
 namespace ft::test {
 
@@ -59,8 +60,14 @@ class Picture : public ::testing::Test {
     RenderOptions rop;
     rop.gles = gl.window->gles();
     renderer = std::make_unique<Renderer>(rop);
+    // As the desktop player does: layouts that hug their text measure it with the font.
+    rt->world().system<UiSystem>()->setTextMeasure(
+        [r = renderer.get()](std::string_view t, float px, bool bold) {
+          return r->textWidth(t, px, bold);
+        });
   }
   void TearDown() override {
+    if (rt) rt->world().system<UiSystem>()->setTextMeasure({});
     renderer.reset();
     rt.reset();
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gl_fixture.h"
+#include "platform/overlay.h"
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
 #include "ui/ui.h"
@@ -118,8 +119,11 @@ TEST_F(Picture, NoticeToastAndFullScreenAdCoverTheScene) {
   ASSERT_NE(p, nullptr);
   p->notices().post(Platform::kShareNotice);
   frame(15);  // past its fade-in
-  ScreenRect toast = toastRect({static_cast<float>(w()), static_cast<float>(h())}, 100, false);
-  Pixel mid = at(w() / 2, static_cast<int>(toast.y + 4));  // inside the pill, above its text
+  GameObject* toast = rt->object(overlay::kNotice);
+  ASSERT_NE(toast, nullptr);
+  ScreenRect pill = layoutOf(*toast).rect;
+  EXPECT_GT(pill.w, 300) << "the toast hugs its text as the font measures it";
+  Pixel mid = at(w() / 2, static_cast<int>(pill.y + 4));  // inside the pill, above its text
   EXPECT_LT(mid.r + mid.g + mid.b, 200) << "no dark toast at the bottom";
 
   // A simulated network that fills at once, shown over the scene.
@@ -138,14 +142,19 @@ TEST_F(Picture, NoticeToastAndFullScreenAdCoverTheScene) {
   ads.showRewarded("unit");
   frame();
   EXPECT_FALSE(reddish(at(w() / 2, h() / 2))) << "the box shows through the full-screen ad";
-  Vec2 screen{static_cast<float>(w()), static_cast<float>(h())};
-  FullScreenAdLayout l = fullScreenAdLayout(screen);
-  EXPECT_TRUE(consumeOverlayPress(*p, l.panel.center(), screen));  // a click on the ad
+  auto click = [&](Vec2 pos) {
+    for (auto kind : {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
+      InputEvent e;
+      e.kind = kind;
+      e.pos = pos;
+      rt->world().queueInput(e);
+    }
+    frame();
+  };
+  click(layoutOf(*rt->object(overlay::kAdPanel)).rect.center());  // a click on the ad
   EXPECT_TRUE(ads.showing());
-  EXPECT_TRUE(consumeOverlayPress(*p, l.close.center(), screen));
+  click(layoutOf(*rt->object(overlay::kAdClose)).rect.center());
   EXPECT_FALSE(ads.showing());
-  EXPECT_FALSE(consumeOverlayPress(*p, l.close.center(), screen)) << "nothing left to press";
-  frame();
   EXPECT_TRUE(reddish(at(w() / 2, h() / 2)));
 }
 

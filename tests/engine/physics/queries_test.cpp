@@ -40,6 +40,7 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestCollider) {
 
 // Marks every pointer press consumed, as the UI does for the widgets it covers.
 struct Consumer : System {
+  SystemOrder order() const override { return SystemOrder::Ui; }
   void input(std::vector<InputEvent>& ev) override {
     for (auto& e : ev) e.consumed = true;
   }
