@@ -4,7 +4,7 @@
 
 #include "core/assets.h"
 #include "platform/simulated_ad_network.h"
-#include "platform/src/overlay_canvas.h"
+#include "overlay_canvas.h"
 
 namespace ft {
 

@@ -1,4 +1,4 @@
-#include "physics/src/ground_query.h"
+#include "ground_query.h"
 
 #include <memory>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 // before and after it and the callbacks at the end.
 #include <algorithm>
 
-#include "physics/src/bullet_world.h"
-#include "physics/src/ground_query.h"
+#include "bullet_world.h"
+#include "ground_query.h"
 
 namespace ft {
 

@@ -1,4 +1,4 @@
-#include "platform/src/overlay_canvas.h"
+#include "overlay_canvas.h"
 
 #include <algorithm>
 #include <cmath>
