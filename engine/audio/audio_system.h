@@ -66,9 +66,4 @@ class AudioSystem : public System {
   uint64_t nextVoice_ = 1;
 };
 
-// Adds the audio system once and returns it. `deviceName` picks a device (empty: default).
-AudioSystem& installAudio(World& world, AudioBackendKind kind = AudioBackendKind::Silent,
-                          std::string_view deviceName = {});
-void registerAudioTypes(TypeRegistry& r);
-
 }  // namespace ft

@@ -65,12 +65,6 @@ class PhysicsSystem : public System {
   std::unique_ptr<Impl> impl_;
 };
 
-// Adds the PhysicsSystem to the world (once) and registers the physics components
-// already enabled in it.
-void installPhysics(World& w);
-// Schemas of Rigidbody, the colliders, CharacterController and NavMeshAgent.
-void registerPhysicsTypes(TypeRegistry& r);
-
 // Facade over World::current()'s physics, as the behaviours call it.
 namespace Physics {
 Vec3 gravity();

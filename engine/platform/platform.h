@@ -26,6 +26,8 @@
 // - Ad keys are never logged; settings().summary() is the safe form for diagnostics.
 // - Replace the ad network only between frames and before anything registered handlers on it:
 //   handlers registered on the old network go with it.
+// - The simulated network's ads and the notices are widgets of the Platform's overlay canvas
+//   (overlay.h); while a full-screen ad shows, the game behind it gets none of the device's input.
 #pragma once
 
 #include <filesystem>

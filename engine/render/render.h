@@ -8,6 +8,11 @@
 //   std::vector<uint8_t> rgba = r.readPixels(1280, 720);
 //   writePng("shot.png", 1280, 720, rgba);
 //
+// Rules: the renderer reads the view system's renderers and ground query, the fx
+// system's emitters and the UI system's draw list and text meshes; it installs
+// nothing and builds on core, view, fx and ui alone. Its passes (src/): the scene
+// (gather and cull, sort, submit), 3D text, then the UI and the debug lines.
+//
 // What is where: renderer.h (the Renderer), image_file.h (PNG writing). Shape sizes, figure
 // structure and sprite names are in docs/desktop.md.
 #pragma once

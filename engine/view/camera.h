@@ -40,6 +40,4 @@ class Camera : public Component {
   int viewSlot_ = -1;  // index in ViewSystem's list while listed
 };
 
-void registerViewTypes(TypeRegistry& r);
-
 }  // namespace ft

@@ -55,7 +55,4 @@ class ViewSystem : public System {
   GroundQuery ground_;
 };
 
-// Adds the ViewSystem (once) and lists the components made before it.
-ViewSystem& installView(World& world);
-
 }  // namespace ft

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "physics/physics_system.h"
-#include "view/view_system.h"
+#include "view/view.h"
 
 namespace ft {
 

@@ -2,6 +2,7 @@
 #include "view/camera.h"
 #include "view/light.h"
 #include "view/mesh_renderer.h"
+#include "view/view.h"
 
 namespace ft {
 

@@ -28,7 +28,7 @@ class Batches : public Picture {
     mr->shape = "plane";
     floor.transform().setLocalScale({40, 1, 40});
   }
-  // `material` is one of the fixture's (tests/render/data/materials.json).
+  // `material` is one of the fixture's (tests/engine/render/data/materials.json).
   GameObject& shape(const char* name, const char* s, const char* material, Vec3 at, Vec3 scale) {
     GameObject& o = rt->world().createObject(name);
     auto* mr = o.addComponent<MeshRenderer>();

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "core/assets.h"
-#include "platform/simulated_ad_network.h"
 #include "overlay_canvas.h"
+#include "platform/simulated_ad_network.h"
 
 namespace ft {
 
@@ -139,22 +139,6 @@ void Platform::update(float) {
 void Platform::endFrame() {
   ads_->deliverPending();
   overlay_->sync();
-}
-
-Platform& installPlatform(World& world, PlatformOptions o) {
-  Platform* p = world.system<Platform>();
-  bool newSettings = !p || o.settings || o.userSettings;
-  if (!p) {
-    p = &world.addSystem<Platform>(world, std::move(o));
-  } else {
-    if (newSettings) p->setSettings(loadSettings(o));
-    if (o.ads) p->setAdNetwork(std::move(o.ads));
-    if (o.opener) p->setUrlOpener(std::move(o.opener));
-    if (o.clipboard) p->setClipboard(std::move(o.clipboard));
-  }
-  if (newSettings)
-    for (const std::string& w : p->settings().warnings()) world.logHub().write(w);
-  return *p;
 }
 
 }  // namespace ft
