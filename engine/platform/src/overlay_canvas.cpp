@@ -168,8 +168,7 @@ bool OverlayCanvas::syncBanners(float refWidth) {
   bool bottom = false;
   std::vector<SimulatedAdNetwork::BannerView> views;
   if (SimulatedAdNetwork* ads = platform_.simulatedAds()) views = ads->banners();
-  for (auto& [unit, b] : bannerViews_)
-    if (b.object) b.object->setActive(false);
+  std::vector<const GameObject*> shown;
   for (const auto& v : views) {
     if (!v.visible || !v.loaded) continue;
     Banner& b = bannerViews_[v.adUnitId];
@@ -177,12 +176,15 @@ bool OverlayCanvas::syncBanners(float refWidth) {
     const bool top = v.position == BannerPosition::TopCenter;
     bottom |= !top;
     auto* r = b.object->getComponent<UIRect>();
-    float y = top ? 0.0f : 1.0f;
+    const float y = top ? 0.0f : 1.0f;
     r->anchorMin = r->anchorMax = r->pivot = {0.5f, y};
     r->size = {std::min(refWidth, kBannerWidth), kBannerHeight};
     b.background->color = v.background.a > 0 ? v.background : Color{0.13f, 0.15f, 0.2f, 1};
-    b.object->setActive(true);
+    shown.push_back(b.object.get());
   }
+  for (auto& [unit, b] : bannerViews_)
+    if (b.object)
+      b.object->setActive(std::find(shown.begin(), shown.end(), b.object.get()) != shown.end());
   return bottom;
 }
 
