@@ -153,6 +153,33 @@ TEST(InputMapper, ActionKeys) {
   EXPECT_EQ(m.translate(q, out), InputMapper::Action::Quit);
 }
 
+// A gamepad's A is Enter and presses the default button, its B is the back key: so they
+// answer dialogs and close a full-screen ad as those keys do.
+TEST(InputMapper, GamepadButtonsAreTheirKeys) {
+  struct Case {
+    Uint8 button;
+    InputMapper::Action action;
+    const char* events;
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, InputMapper::Action::PressDefault, "down3 up3 "},
+      {SDL_CONTROLLER_BUTTON_B, InputMapper::Action::None, "down1 up1 "},
+      {SDL_CONTROLLER_BUTTON_X, InputMapper::Action::None, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    InputMapper m;
+    std::vector<InputEvent> out;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = c.button;
+    EXPECT_EQ(m.translate(e, out), c.action);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    EXPECT_EQ(m.translate(e, out), InputMapper::Action::None);
+    EXPECT_EQ(describe(out), c.events);
+  }
+}
+
 TEST(InputMapper, MouseAndTouchAreOnePointerInDrawablePixels) {
   InputMapper m;
   m.setPixelScale({2, 2});  // a high-DPI window: events in points, the world in pixels
