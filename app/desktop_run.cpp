@@ -9,13 +9,9 @@
 #include <iostream>
 #include <memory>
 
-#include "core/prefs.h"
-#include "data/scene_loader.h"
 #include "harness/runtime.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl.h"
-#include "platform/settings.h"
-#include "platform/simulated_ad_network.h"
 #include "render/render.h"
 #include "screenshot_plan.h"
 #include "session.h"
@@ -24,6 +20,12 @@
 namespace ft {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 bool hasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -50,23 +52,63 @@ struct FrameMeter {
   }
 };
 
-bool writeShot(Renderer& r, const std::string& file, int dw, int dh, uint64_t frame) {
-  if (!writePng(file, dw, dh, r.readPixels(dw, dh))) {
-    std::cerr << "fourtrials: cannot write " << file << "\n";
-    return false;
+// The run's figures for --stats.
+struct RunFigures {
+  uint64_t frames = 0;
+  double totalMs = 0, worstMs = 0, stepMs = 0, drawMs = 0;
+};
+
+// One windowed run: open the window, then pump events and step and draw until done,
+// then report and tear down.
+class DesktopRun {
+ public:
+  DesktopRun(const AppOptions& o, const std::string& assets) : o_(o), assets_(assets) {}
+
+  // 0 when the window, the runtime, the renderer and the first scene are up; else the
+  // process exit code, with the reason printed.
+  int open();
+  // One frame; false once the run is over.
+  bool frame();
+  // Prints --stats.
+  void report() const;
+  // The pictures still due when the run ended.
+  void writeShotsAtEnd();
+  // Lets the GL objects go before their context; the exit code.
+  int tearDown();
+
+ private:
+  int openWindow();
+  int startRenderer();
+  bool pumpEvents(Vec2 size, std::vector<InputEvent>& events);
+  void stepAndDraw(Vec2 size);
+  void setDebugLines(int dw, int dh);
+  void writeShot(const std::string& file, int dw, int dh);
+  Vec2 screen() const {
+    return {static_cast<float>(win_->drawableWidth()), static_cast<float>(win_->drawableHeight())};
   }
-  std::cerr << "fourtrials: wrote " << file << " (" << dw << "x" << dh << ", frame " << frame
-            << ")\n";
-  return true;
-}
 
-}  // namespace
+  const AppOptions& o_;
+  const std::string& assets_;
+  bool shot_ = false;
+  std::unique_ptr<SdlWindow> win_;
+  std::unique_ptr<Runtime> rt_;
+  std::unique_ptr<Renderer> renderer_;
+  // Scripts, watches and traces work in the window too (screenshots of given moments).
+  std::unique_ptr<ScriptedRun> scripted_;
+  std::unique_ptr<ScreenshotPlan> shots_;
+  InputMapper input_;
+  std::vector<InputEvent> events_;
+  bool quit_ = false, showStats_ = false;
+  int status_ = 0;
+  RunFigures figures_;
+  FrameMeter meter_;
+  Clock::time_point start_, last_;
+};
 
-int runDesktop(const AppOptions& o, const std::string& assets) {
-  const bool shot = !o.screenshot.empty() || !o.screenshotsAt.empty();
+int DesktopRun::openWindow() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!hasDisplay() && !(driver && *driver)) {
-    if (!shot) {
+    if (!shot_) {
       std::cerr << "fourtrials: no display to open a window on; run `fourtrials --headless "
                    "--autoplay` to play without one\n";
       return 2;
@@ -75,163 +117,205 @@ int runDesktop(const AppOptions& o, const std::string& assets) {
   }
   std::string err;
   WindowOptions wo;
-  wo.hidden = shot;
-  wo.vsync = !o.stats && !shot;  // stats measure the frame's own cost, not the display's
-  auto win = SdlWindow::open(wo, &err);
-  if (!win) {
-    if (!hasDisplay())
-      std::cerr << "fourtrials: no display to open a window on (" << err
-                << "); run `fourtrials --headless --autoplay` to play without one\n";
-    else
-      std::cerr << "fourtrials: " << err << "\n";
-    return 2;
-  }
+  wo.hidden = shot_;
+  wo.vsync = !o_.stats && !shot_;  // stats measure the frame's own cost, not the display's
+  win_ = SdlWindow::open(wo, &err);
+  if (win_) return 0;
+  if (!hasDisplay())
+    std::cerr << "fourtrials: no display to open a window on (" << err
+              << "); run `fourtrials --headless --autoplay` to play without one\n";
+  else
+    std::cerr << "fourtrials: " << err << "\n";
+  return 2;
+}
 
+int DesktopRun::startRenderer() {
+  try {
+    RenderOptions rop;
+    rop.gles = win_->gles();
+    renderer_ = std::make_unique<Renderer>(rop);
+  } catch (const RenderError& e) {
+    std::cerr << "fourtrials: " << e.what() << "\n";
+    return 3;
+  }
+  // The notice toast hugs its text as the renderer's font measures it.
+  if (auto* ui = rt_->world().system<UiSystem>())
+    ui->setTextMeasure([r = renderer_.get()](std::string_view t, float px, bool bold) {
+      return r->textWidth(t, px, bold);
+    });
+  if (o_.stats)
+    std::printf("display: %s, %s\n", SdlWindow::driverName().c_str(),
+                renderer_->glDescription().c_str());
+  return 0;
+}
+
+int DesktopRun::open() {
+  shot_ = !o_.screenshot.empty() || !o_.screenshotsAt.empty();
+  if (int code = openWindow()) return code;
   SessionSetup setup;
   setup.desktop = true;
   setup.install = [](World& w) {
     if (auto* p = w.system<Platform>()) plugSdlServices(*p);
   };
-  std::unique_ptr<Runtime> rt = startSession(o, assets, setup);
-  if (!rt) return 3;
-  World& w = rt->world();
+  rt_ = startSession(o_, assets_, setup);
+  if (!rt_) return 3;
+  if (int code = startRenderer()) return code;
+  scripted_ = startScriptedRun(*rt_, o_);
+  if (!scripted_) return 3;
+  shots_ = std::make_unique<ScreenshotPlan>(o_, scripted_->script().hasStop());
+  rt_->world().setScreenSize(screen());
+  if (!openFirstScene(*rt_, o_)) return 3;
+  scripted_->start();
+  start_ = last_ = Clock::now();
+  return 0;
+}
 
-  std::unique_ptr<Renderer> renderer;
-  try {
-    RenderOptions rop;
-    rop.gles = win->gles();
-    renderer = std::make_unique<Renderer>(rop);
-  } catch (const RenderError& e) {
-    std::cerr << "fourtrials: " << e.what() << "\n";
-    return 3;
-  }
-  if (o.stats)
-    std::printf("display: %s, %s\n", SdlWindow::driverName().c_str(),
-                renderer->glDescription().c_str());
-
-  auto screen = [&] {
-    return Vec2{static_cast<float>(win->drawableWidth()),
-                static_cast<float>(win->drawableHeight())};
-  };
-  // Scripts, watches and traces work in the window too (screenshots of given moments).
-  std::unique_ptr<ScriptedRun> scripted = startScriptedRun(*rt, o);
-  if (!scripted) return 3;
-  ScreenshotPlan shots(o, scripted->script().hasStop());
-  w.setScreenSize(screen());
-  if (!openFirstScene(*rt, o)) return 3;
-  scripted->start();
-
-  using Clock = std::chrono::steady_clock;
-  const double limitSeconds = o.seconds ? *o.seconds : 1e30;
-  InputMapper input;
-  std::vector<InputEvent> events;
-  bool quit = false, showStats = false;
-  uint64_t frames = 0;
-  double totalMs = 0, worstMs = 0, stepMs = 0, drawMs = 0;
-  FrameMeter meter;
-  auto last = Clock::now();
-  const auto start = last;
-  int status = 0;
-  while (!quit && !w.quitRequested()) {
-    if (!shot && o.frames && frames >= *o.frames) break;
-    if (w.time().unscaledTime + 1e-9 >= limitSeconds) break;
-    auto t0 = Clock::now();
-    Vec2 size = screen();
-    input.setPixelScale(win->pixelScale());
-    input.setDrawableSize(size);
-    events.clear();
-    bool pressDefault = false;
-    for (SDL_Event e; SDL_PollEvent(&e);) {
-      switch (input.translate(e, events)) {
-        case InputMapper::Action::Quit:
-          quit = true;
-          break;
-        case InputMapper::Action::PressDefault:
-          pressDefault = true;
-          break;
-        case InputMapper::Action::ToggleFullscreen:
-          win->toggleFullscreen();
-          break;
-        case InputMapper::Action::ToggleStats:
-          showStats = !showStats;
-          break;
-        default:
-          break;
-      }
+// Window events to the world's input queue; false when the run should stop.
+bool DesktopRun::pumpEvents(Vec2 size, std::vector<InputEvent>& events) {
+  input_.setPixelScale(win_->pixelScale());
+  input_.setDrawableSize(size);
+  events.clear();
+  bool pressDefault = false;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    switch (input_.translate(e, events)) {
+      case InputMapper::Action::Quit:
+        quit_ = true;
+        break;
+      case InputMapper::Action::PressDefault:
+        pressDefault = true;
+        break;
+      case InputMapper::Action::ToggleFullscreen:
+        win_->toggleFullscreen();
+        break;
+      case InputMapper::Action::ToggleStats:
+        showStats_ = !showStats_;
+        break;
+      default:
+        break;
     }
-    input.poll(events);
-    Platform* platform = w.system<Platform>();
-    SimulatedAdNetwork* ads = platform ? platform->simulatedAds() : nullptr;
-    const bool adUp = ads && ads->showing();
-    for (InputEvent& ev : events) {
-      bool isPointer = ev.kind == InputEvent::Kind::PointerDown ||
-                       ev.kind == InputEvent::Kind::PointerMove ||
-                       ev.kind == InputEvent::Kind::PointerUp;
-      if (ev.kind == InputEvent::Kind::PointerDown && platform &&
-          consumeOverlayPress(*platform, ev.pos, size))
-        continue;
-      if (adUp && isPointer) continue;  // the full-screen ad covers the game
-      w.queueInput(std::move(ev));
-    }
-    if (pressDefault && !adUp)
-      if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
+  }
+  input_.poll(events);
+  World& w = rt_->world();
+  // A modal screen (a full-screen ad) takes these itself: see UiSystem::captureInput.
+  for (InputEvent& ev : events) w.queueInput(std::move(ev));
+  if (pressDefault)
+    if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
+  return scripted_->beforeFrame();
+}
 
-    if (!scripted->beforeFrame()) break;
-    w.setScreenSize(size);
-    auto now = Clock::now();
-    float dt = shot ? 1.0f / 60 : std::chrono::duration<float>(now - last).count();
-    last = now;
-    auto ts = Clock::now();
-    w.step(dt);
-    scripted->afterFrame();
-    auto te = Clock::now();
-    stepMs += std::chrono::duration<double, std::milli>(te - ts).count();
-    int dw = static_cast<int>(size.x), dh = static_cast<int>(size.y);
-    if (showStats) {
-      char a[128], b[160];
-      std::snprintf(a, sizeof a, "%.2f ms/frame (worst %.2f)  %.0f fps", meter.shownMean,
-                    meter.shownWorst, meter.shownMean > 0 ? 1000.0 / meter.shownMean : 0.0);
-      const RenderStats& s = renderer->stats();
-      std::snprintf(b, sizeof b, "%d shapes  %d particles  %d draws  %ldk triangles", s.instances,
-                    s.particles, s.drawCalls, s.triangles / 1000);
-      renderer->setDebugLines(
-          {a, b, "scene " + w.sceneName() + "  " + std::to_string(dw) + "x" + std::to_string(dh)});
-    } else {
-      renderer->setDebugLines({});
-    }
-    auto td = Clock::now();
-    renderer->draw(w, dw, dh);
-    drawMs += std::chrono::duration<double, std::milli>(Clock::now() - td).count();
-    ++frames;
-    for (const std::string& file : shots.due(frames, w.time().unscaledTime))
-      if (!writeShot(*renderer, file, dw, dh, frames)) status = 3;
-    if (shot && shots.finished()) quit = true;
-    win->swap();
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    totalMs += ms;
-    worstMs = std::max(worstMs, ms);
-    meter.add(ms, std::chrono::duration<double>(Clock::now() - start).count());
+void DesktopRun::setDebugLines(int dw, int dh) {
+  if (!showStats_) {
+    renderer_->setDebugLines({});
+    return;
   }
-  for (const std::string& file : shots.atEnd()) {
-    int dw = win->drawableWidth(), dh = win->drawableHeight();
-    renderer->draw(w, dw, dh);  // the world as the last frame left it
-    if (!writeShot(*renderer, file, dw, dh, frames)) status = 3;
+  char a[128], b[160];
+  std::snprintf(a, sizeof a, "%.2f ms/frame (worst %.2f)  %.0f fps", meter_.shownMean,
+                meter_.shownWorst, meter_.shownMean > 0 ? 1000.0 / meter_.shownMean : 0.0);
+  const RenderStats& s = renderer_->stats();
+  std::snprintf(b, sizeof b, "%d shapes  %d particles  %d draws  %ldk triangles", s.instances,
+                s.particles, s.drawCalls, s.triangles / 1000);
+  renderer_->setDebugLines(
+      {a, b,
+       "scene " + rt_->world().sceneName() + "  " + std::to_string(dw) + "x" + std::to_string(dh)});
+}
+
+void DesktopRun::writeShot(const std::string& file, int dw, int dh) {
+  if (!writePng(file, dw, dh, renderer_->readPixels(dw, dh))) {
+    std::cerr << "fourtrials: cannot write " << file << "\n";
+    status_ = 3;
+  } else {
+    std::cerr << "fourtrials: wrote " << file << " (" << dw << "x" << dh << ", frame "
+              << figures_.frames << ")\n";
   }
-  if (o.stats) {
-    const RenderStats& s = renderer->stats();
-    double mean = frames ? totalMs / static_cast<double>(frames) : 0.0;
-    double n = frames ? static_cast<double>(frames) : 1.0;
+}
+
+// The pictures the run ended before (a script's stop, --seconds): of the world as the
+// last frame left it.
+void DesktopRun::writeShotsAtEnd() {
+  if (!shots_ || !renderer_ || !rt_) return;
+  for (const std::string& file : shots_->atEnd()) {
+    const int dw = win_->drawableWidth(), dh = win_->drawableHeight();
+    renderer_->draw(rt_->world(), dw, dh);
+    writeShot(file, dw, dh);
+  }
+}
+
+void DesktopRun::stepAndDraw(Vec2 size) {
+  World& w = rt_->world();
+  w.setScreenSize(size);
+  auto now = Clock::now();
+  float dt = shot_ ? 1.0f / 60 : std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  auto ts = Clock::now();
+  w.step(dt);
+  scripted_->afterFrame();
+  figures_.stepMs += msSince(ts);
+  const int dw = static_cast<int>(size.x), dh = static_cast<int>(size.y);
+  setDebugLines(dw, dh);
+  auto td = Clock::now();
+  renderer_->draw(w, dw, dh);
+  figures_.drawMs += msSince(td);
+  ++figures_.frames;
+  for (const std::string& file : shots_->due(figures_.frames, w.time().unscaledTime))
+    writeShot(file, dw, dh);
+  if (shot_ && shots_->finished()) quit_ = true;
+  win_->swap();
+}
+
+bool DesktopRun::frame() {
+  World& w = rt_->world();
+  if (quit_ || w.quitRequested()) return false;
+  if (!shot_ && o_.frames && figures_.frames >= *o_.frames) return false;
+  const double limitSeconds = o_.seconds ? *o_.seconds : 1e30;
+  if (w.time().unscaledTime + 1e-9 >= limitSeconds) return false;
+  auto t0 = Clock::now();
+  const Vec2 size = screen();
+  if (!pumpEvents(size, events_)) return false;
+  stepAndDraw(size);
+  double ms = msSince(t0);
+  figures_.totalMs += ms;
+  figures_.worstMs = std::max(figures_.worstMs, ms);
+  meter_.add(ms, std::chrono::duration<double>(Clock::now() - start_).count());
+  return true;
+}
+
+void DesktopRun::report() const {
+  if (o_.stats) {
+    const RenderStats& s = renderer_->stats();
+    const RunFigures& f = figures_;
+    double mean = f.frames ? f.totalMs / static_cast<double>(f.frames) : 0.0;
+    double n = f.frames ? static_cast<double>(f.frames) : 1.0;
     std::printf(
         "frames: %llu\nmean frame: %.4f ms\nworst frame: %.4f ms\nfps: %.1f\n"
         "mean game step: %.3f ms, mean draw submit: %.3f ms (the rest: GPU and swap)\n"
         "drawn: %d shapes, %d particles, %d draw calls, %ld triangles\npeak memory: %.1f MiB\n",
-        static_cast<unsigned long long>(frames), mean, worstMs, mean > 0 ? 1000.0 / mean : 0.0,
-        stepMs / n, drawMs / n, s.instances, s.particles, s.drawCalls, s.triangles,
+        static_cast<unsigned long long>(f.frames), mean, f.worstMs, mean > 0 ? 1000.0 / mean : 0.0,
+        f.stepMs / n, f.drawMs / n, s.instances, s.particles, s.drawCalls, s.triangles,
         peakMemoryMiB());
   }
-  renderer.reset();  // GL objects go before their context
-  rt.reset();
-  return status;
+}
+
+int DesktopRun::tearDown() {
+  if (rt_)
+    if (auto* ui = rt_->world().system<UiSystem>()) ui->setTextMeasure({});
+  renderer_.reset();  // GL objects go before their context
+  rt_.reset();
+  return status_;
+}
+
+}  // namespace
+
+int runDesktop(const AppOptions& o, const std::string& assets) {
+  DesktopRun run(o, assets);
+  if (int code = run.open()) {
+    run.tearDown();
+    return code;
+  }
+  while (run.frame()) {
+  }
+  run.writeShotsAtEnd();
+  run.report();
+  return run.tearDown();
 }
 
 }  // namespace ft

@@ -11,13 +11,18 @@ function(ft_warnings target)
   endif()
 endfunction()
 
-# ft_module(name SOURCES... DEPS...): a library ft_<name> whose public headers sit
-# in engine/<name>/ and are included as "<name>/header.h".
+# ft_engine_module(name DEPS... PRIVATE_DEPS...): a library ft_<name> whose public
+# headers sit in engine/<name>/ and are included as "<name>/header.h"; its sources are
+# engine/<name>/src/*.cpp (and, until a module has moved them, engine/<name>/*.cpp).
 function(ft_engine_module name)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   add_library(ft_${name} STATIC ${srcs})
   target_include_directories(ft_${name} PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+  # Private code sits in src/ and is included by its bare name from inside the module only.
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(ft_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  endif()
   target_link_libraries(ft_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   ft_warnings(ft_${name})
 endfunction()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regenerates docs/screenshots/ from the picture fixtures (tests/render/data) with the
+# Regenerates docs/screenshots/ from the picture fixtures (tests/engine/render/data) with the
 # desktop player. Needs no display: SDL's offscreen driver gives a GL context on Mesa.
 #   tools/screenshots.sh [build-dir]        (default: build/render)
 set -eu
@@ -13,7 +13,7 @@ prefs=$(mktemp -d)
 trap 'rm -rf "$prefs"' EXIT
 shot() {  # scene frames file
   SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} ALSOFT_DRIVERS=null "$app" \
-    --assets "$root/tests/render/data" --prefs "$prefs/p.sqlite" \
+    --assets "$root/tests/engine/render/data" --prefs "$prefs/p.sqlite" \
     --scene "$1" --frames "$2" --screenshot "$out/$3" 2>&1 | grep -E "wrote|error|cannot" || true
 }
 shot Showcase 100 showcase.png

@@ -1,5 +1,5 @@
 // Frame cost of the desktop player on this machine's GL (Mesa llvmpipe in CI): the
-// 456-figure crowd of tests/render/data/scenes/Crowd.json at 1280x720, one game step
+// 456-figure crowd of tests/engine/render/data/scenes/Crowd.json at 1280x720, one game step
 // plus one drawn and presented frame per iteration. SDL's offscreen driver is used when
 // no display is set, so it runs anywhere GL does.
 #include <benchmark/benchmark.h>

@@ -26,6 +26,7 @@ class TypeRegistry;
 
 class AnimSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Anim; }
   // Process-wide: with sampling off, clip time, states and transitions still
   // advance but no transform is written.
   static void setSampling(bool on) { sampling_ = on; }

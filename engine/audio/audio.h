@@ -12,10 +12,27 @@
 // Sounds live in assets/sounds/<name>.wav (mono 22050 Hz, made by tools/gen_sounds.py;
 // see docs/sounds.md). The module's pieces: audio_clip.h (decoding and the cache),
 // audio_source.h (sources and the listener), audio_backend.h (device mirroring),
-// audio_system.h (the system, installAudio, registerAudioTypes).
+// audio_system.h (the system).
+// Rules: playback runs on unscaled time, so sounds go on while the game is paused; a
+// missing device or clip logs one line and the game runs silent.
 #pragma once
+
+#include <string_view>
 
 #include "audio/audio_backend.h"
 #include "audio/audio_clip.h"
 #include "audio/audio_source.h"
 #include "audio/audio_system.h"
+
+namespace ft {
+
+class TypeRegistry;
+class World;
+
+// Adds the audio system once and returns it. `deviceName` picks a device (empty: default).
+AudioSystem& installAudio(World& world, AudioBackendKind kind = AudioBackendKind::Silent,
+                          std::string_view deviceName = {});
+// The schema of AudioSource.
+void registerAudioTypes(TypeRegistry& r);
+
+}  // namespace ft

@@ -31,6 +31,7 @@ enum class AudioBackendKind { Silent, Device };
 
 class AudioSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Audio; }
   AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
 
@@ -64,10 +65,5 @@ class AudioSystem : public System {
   std::vector<Voice> scratch_;
   uint64_t nextVoice_ = 1;
 };
-
-// Adds the audio system once and returns it. `deviceName` picks a device (empty: default).
-AudioSystem& installAudio(World& world, AudioBackendKind kind = AudioBackendKind::Silent,
-                          std::string_view deviceName = {});
-void registerAudioTypes(TypeRegistry& r);
 
 }  // namespace ft

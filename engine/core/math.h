@@ -87,6 +87,13 @@ inline float wrapDegrees(float d) {
   return r >= 360.0f ? 0.0f : r;
 }
 
+// A half line: casts, picks and the pointer's line of sight.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 at(float t) const { return origin + direction * t; }
+};
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;

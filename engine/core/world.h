@@ -7,7 +7,8 @@
 //   o.addComponent<Clock>();
 //   for (int i = 0; i < 60; ++i) w.step(1.0f / 60);
 //
-// One frame (step): input events; Starts due; fixed steps for the elapsed scaled
+// One frame (step): input events (captured by a modal screen, else applied, then seen
+// by each system); Starts due; fixed steps for the elapsed scaled
 // time (FixedUpdates, then each system's fixedStep: physics and its callbacks);
 // Starts due; Updates; each system's update (animation, particles, sound);
 // routines and delayed calls whose wait is over; late destruction; a pending
@@ -15,6 +16,7 @@
 // Engine services plug in as Systems; the game reaches them through world().system<T>().
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,9 +40,27 @@
 
 namespace ft {
 
+// Where a system runs among the others, in every pass of a frame (input, fixed steps,
+// updates, end of frame): lower first, systems of one order in the order they were
+// added. The engine's own run in this order whatever order they are installed in.
+enum class SystemOrder : int {
+  View = 0,       // lists only
+  Ui = 100,       // widgets take a press before colliders do
+  Physics = 200,  // the collider pick; navigation in its update
+  Anim = 300,
+  Audio = 400,
+  Fx = 500,
+  Platform = 600,  // ads and notices; their canvas follows the frame's game code
+  Game = 1000,     // the default: after the engine's own
+};
+
 class System {
  public:
   virtual ~System() = default;
+  virtual SystemOrder order() const { return SystemOrder::Game; }
+  // Sees this frame's input events before the world applies them. An event consumed here
+  // (a modal screen takes it) changes no input state and reaches no other system.
+  virtual void captureInput(std::vector<InputEvent>&) {}
   // Sees this frame's input events after the world applied them; may consume them.
   virtual void input(std::vector<InputEvent>&) {}
   virtual void fixedStep(float /*dt*/) {}
@@ -174,7 +194,11 @@ class World {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
     systemsByType_[typeid(T)] = s.get();
-    systems_.push_back(std::move(s));
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), ref.order(),
+                               [](SystemOrder o, const std::unique_ptr<System>& x) {
+                                 return static_cast<int>(o) < static_cast<int>(x->order());
+                               });
+    systems_.insert(at, std::move(s));
     return ref;
   }
   template <class T>

@@ -6,6 +6,9 @@
 // Scene fields of "ParticleSystem": playOnAwake, looping, duration, rateOverTime,
 // burstCount, startLifetime, startSpeed, startSize, startColor, endColor, gravity,
 // shape, angle, radius, size, simulationSpace, maxParticles; operations play, stop, clear.
+// Rules: particles live in scaled time and draw from the FxSystem's own random source,
+// seeded once from the world's, so emission never shifts the game's draws; the renderer
+// reads FxSystem::emitters().
 #pragma once
 
 #include "fx/fx_system.h"

@@ -20,6 +20,7 @@ namespace ft {
 
 class FxSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Fx; }
   explicit FxSystem(uint64_t seed = 1) : random_(seed) {}
 
   void update(float dt) override;

@@ -1,10 +1,10 @@
 #include "anim/anim_system.h"
-#include "audio/audio_system.h"
+#include "audio/audio.h"
 #include "core/reflect.h"
 #include "core/world.h"
 #include "fx/fx.h"
 #include "harness/runtime.h"
-#include "physics/physics_system.h"
+#include "physics/physics.h"
 #include "platform/fake_ad_network.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
@@ -23,7 +23,7 @@ void registerEngineTypes(TypeRegistry& r) {
 }
 
 void installHeadlessEngine(World& w, const RuntimeOptions& o) {
-  // Widgets see pointer presses before colliders do.
+  // The order the systems run in is their SystemOrder, not this one.
   installView(w);
   installUi(w);
   installPhysics(w);

@@ -26,6 +26,9 @@
 //   step; nothing is ever reported to or about a destroyed object.
 // - Mesh colliders are convex hulls (of `points`, or of the named shape "box" or
 //   "cylinder"); concave triangle meshes are not supported.
+// - installPhysics also answers the view system's ground query (blob shadows): the first
+//   collider below a point that is not part of the caster's own tree, cached per caster
+//   until it moves 0.2 m or for 8 frames.
 #pragma once
 
 #include "physics/character_controller.h"
@@ -33,3 +36,16 @@
 #include "physics/nav_mesh_agent.h"
 #include "physics/physics_system.h"
 #include "physics/rigidbody.h"
+
+namespace ft {
+
+class TypeRegistry;
+class World;
+
+// Adds the PhysicsSystem to the world (once) and registers the physics components
+// already enabled in it; adds the ViewSystem too when it is missing.
+void installPhysics(World& w);
+// Schemas of Rigidbody, the colliders, CharacterController and NavMeshAgent.
+void registerPhysicsTypes(TypeRegistry& r);
+
+}  // namespace ft

@@ -35,6 +35,7 @@ struct RaycastHit {
 
 class PhysicsSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Physics; }
   explicit PhysicsSystem(World& w);
   ~PhysicsSystem() override;
 
@@ -63,12 +64,6 @@ class PhysicsSystem : public System {
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-// Adds the PhysicsSystem to the world (once) and registers the physics components
-// already enabled in it.
-void installPhysics(World& w);
-// Schemas of Rigidbody, the colliders, CharacterController and NavMeshAgent.
-void registerPhysicsTypes(TypeRegistry& r);
 
 // Facade over World::current()'s physics, as the behaviours call it.
 namespace Physics {

@@ -18,13 +18,16 @@
 // Rules and limits:
 // - Everything runs on the main thread. Each frame the Platform advances the ad network's and
 //   the notices' unscaled time in its update, and delivers the ad notifications queued so far in
-//   its endFrame: between frames, after the frame's scene load, never inside an SDK call.
+//   its endFrame: between frames, after the frame's scene load, never inside an SDK call. Then
+//   its overlay canvas (overlay.h) shows the simulated network's ads and the notices.
 // - openURL opens http and https addresses only; anything else is refused with a log line. The
 //   address is recorded (openedUrls) and handed to the opener; spaces are sent as %20. The
 //   default opener (headless) writes "open URL: <address>"; the desktop plugs in its own.
 // - Ad keys are never logged; settings().summary() is the safe form for diagnostics.
 // - Replace the ad network only between frames and before anything registered handlers on it:
 //   handlers registered on the old network go with it.
+// - The simulated network's ads and the notices are widgets of the Platform's overlay canvas
+//   (overlay.h); while a full-screen ad shows, the game behind it gets none of the device's input.
 #pragma once
 
 #include <filesystem>
@@ -45,6 +48,7 @@
 namespace ft {
 
 class SimulatedAdNetwork;
+class OverlayCanvas;
 
 // Opens an address with the system's handler; false when it could not.
 using UrlOpener = std::function<bool(const std::string& url)>;
@@ -61,6 +65,7 @@ struct PlatformOptions {
 
 class Platform : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Platform; }
   // Throws SettingsError when the settings cannot be read.
   Platform(World& world, PlatformOptions options);
   ~Platform() override;
@@ -89,7 +94,7 @@ class Platform : public System {
     replaceAds(std::move(n));
     return ref;
   }
-  // The simulated network when that is the one installed (the renderer draws its state).
+  // The simulated network when that is the one installed (the overlay canvas shows it).
   SimulatedAdNetwork* simulatedAds();
 
   // The notice shown when the share request copied its text.
@@ -111,6 +116,7 @@ class Platform : public System {
   std::unique_ptr<Clipboard> clipboard_;
   NoticeQueue notices_;
   std::unique_ptr<AdNetwork> ads_;
+  std::unique_ptr<OverlayCanvas> overlay_;
 };
 
 // Adds the Platform to the world, or returns the one already there after applying the options

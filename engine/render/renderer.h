@@ -13,15 +13,15 @@
 //   colour, optional texture (projected from world space, so scaled floors tile instead
 //   of stretching), emissive materials unlit. One directional light (Light::main(), else
 //   a default sun) plus its ambient; distance fog from the camera's fogDensity/fogColor.
-// - Blob shadows under renderers with castShadow, on the first surface below (physics
-//   ray when a PhysicsSystem is there, else the y = 0 ground; a caster's answer is
-//   reused until it moves 0.2 m or for 8 drawn frames).
+// - Blob shadows under renderers with castShadow, on the surface the view system's
+//   ground query gives (ViewSystem::groundBelow: a physics ray when physics is installed,
+//   else the y = 0 ground).
 // - Particles as camera-facing soft discs; TextMesh labels as world-space text.
 // - The UI (UiSystem::drawList) canvas by canvas: images (sprite file
 //   textures/<name>.png, or the built-in round shapes, or a plain rect; fill amounts),
 //   raw images, text in DejaVu Sans (bold when asked), joystick ring and knob.
-// - The simulated ad network's banner and full-screen ad, the platform notice toast and
-//   the debug lines.
+//   The platform's ads and notices are widgets of its overlay canvas (platform/overlay.h).
+// - The debug lines.
 // Limits: one light; no real shadow maps; glyphs cover Latin-1 (others draw as '?').
 // An unknown material name draws magenta and logs once; a missing sprite file logs once
 // and draws its colour as a plain rect.
@@ -32,6 +32,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ft {
@@ -70,6 +71,8 @@ class Renderer {
   // The framebuffer just drawn, RGBA rows from the top.
   std::vector<uint8_t> readPixels(int width, int height) const;
   const RenderStats& stats() const;
+  // Width in pixels of one line of text as drawn (UiSystem::setTextMeasure takes it).
+  float textWidth(std::string_view text, float sizePx, bool bold) const;
   // False when the TrueType font could not be opened (text is then not drawn).
   bool hasFont() const;
   // "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..."

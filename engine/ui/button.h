@@ -14,9 +14,12 @@
 // - The colours tint every graphic on the button's own object: disabledColor when not
 //   interactable, else pressed, hover (desktop pointer over it), normal.
 // - defaultButton marks the button that Space/Enter press on the desktop
-//   (UiSystem::pressDefaultButton).
+//   (UiSystem::pressDefaultButton); on a modal canvas also the back key.
+// - onPress is code's own listener (an engine overlay's); it runs after the bound calls
+//   and is neither saved in scenes nor copied by Instantiate.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,7 @@ class Button : public Component {
   std::vector<Ref<GameObject>> targets;
   std::vector<std::string> calls;
   bool defaultButton = false;
+  std::function<void()> onPress;
 
   // Runs the actions in order; unresolvable ones log a line naming this button.
   void press();

@@ -50,6 +50,9 @@ class Image : public Component {
   std::string sprite;
   FillMethod fillMethod = FillMethod::Horizontal;
   bool raycastTarget = true;
+  // Corner radius of the rounded shapes, in reference pixels; negative: the renderer's
+  // own rounding (bars become pills, panels get a modest corner).
+  float cornerRadius = -1;
 
   float fillAmount() const { return fill_; }
   void setFillAmount(float f) { fill_ = f == f ? clamp01(f) : 0; }  // NaN reads as empty

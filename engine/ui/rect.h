@@ -47,6 +47,9 @@ class Canvas : public Component {
   Vec2 referenceResolution = kDefaultReferenceResolution;
   int sortOrder = 0;             // higher draws later and takes pointer presses first
   float matchWidthOrHeight = 1;  // 0: scale by width, 1: by height
+  // While shown, takes every press, pointer move and key of the device: nothing behind
+  // it sees them (see UiSystem::captureInput).
+  bool modal = false;
 
   // Screen pixels per reference pixel for the world's current screen size.
   float scaleFactor() const;

@@ -2,7 +2,7 @@
 // pointer and scripted input, and 3D text. The renderer draws what UiSystem lists.
 //
 //   registerUiTypes(TypeRegistry::global());   // schemas for scenes and bindings
-//   installUi(world);                           // before the physics system
+//   installUi(world);                           // runs before physics, whenever added
 //   GameObject& hud = world.createObject("HUD");
 //   hud.addComponent<Canvas>();
 //   GameObject& play = world.createObject("Play", &hud.transform());
@@ -16,6 +16,9 @@
 // What is where: rect.h (Canvas, UIRect, the layout rule), graphics.h (Text, Image,
 // RawImage), button.h, slider.h, joystick.h, actions.h (the bound-call format),
 // text_mesh.h (3D text), ui_system.h (input rules, draw lists, hit tests).
+// Rules: canvases draw and take presses by sortOrder; the UI system runs before physics
+// (SystemOrder::Ui), so a press a widget takes never reaches a collider; a modal canvas
+// takes the device's input before anything else sees it (ui_system.h).
 // Limits: one pointer; no keyboard focus or navigation; no text input; widget
 // transforms use only their scale.
 #pragma once

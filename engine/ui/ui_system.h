@@ -21,12 +21,21 @@
 //   JoystickRelease{target}; a missing or disabled stick logs one line. Consumed.
 // - Key events are not handled here: the app maps Space/Enter to pressDefaultButton()
 //   and WASD/arrows to JoystickHold.
+// Modal canvases (Canvas::modal; the platform's full-screen ad): while one shows,
+// captureInput takes the device's events before the world applies them, so neither
+// widgets and colliders behind it nor Input:: queries see them:
+// - PointerDown and PointerMove go to the widgets of the topmost modal canvas and the
+//   canvases above it, as above, and are consumed whether they hit or not.
+// - KeyDown is consumed; Back, Space and Enter press the modal canvas's default button
+//   (when it has an interactable one). pressDefaultButton() presses nothing meanwhile.
+// - Releases (PointerUp, KeyUp) and the scripted events pass, so nothing stays held.
 // One pointer only: the events carry no pointer id, so a held stick and a tap elsewhere
 // at the same moment cannot be told apart.
-// The system must be added before the physics system so that presses it consumes
-// do not reach the collider pick.
+// It runs before the physics system (SystemOrder::Ui), so presses it consumes do not
+// reach the collider pick.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +59,10 @@ struct UiDrawItem {
   std::string name;      // sprite (Image) or texture (RawImage) name
   float fillAmount = 1;  // Image
   FillMethod fillMethod = FillMethod::Horizontal;
-  UvRect uvRect;         // RawImage
-  std::string text;      // Text
-  float fontSizePx = 0;  // Text: screen pixels
+  float cornerRadiusPx = -1;  // Image: screen pixels; negative: the renderer's own
+  UvRect uvRect;              // RawImage
+  std::string text;           // Text
+  float fontSizePx = 0;       // Text: screen pixels
   TextAlign alignment = TextAlign::Left;
   bool bold = false;
   const Component* source = nullptr;
@@ -73,8 +83,10 @@ struct UiHit {
 
 class UiSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::Ui; }
   explicit UiSystem(World& w) : world_(w) {}
 
+  void captureInput(std::vector<InputEvent>& events) override;
   void input(std::vector<InputEvent>& events) override;
   void endFrame() override;
   void sceneUnloading() override;
@@ -84,6 +96,14 @@ class UiSystem : public System {
   // Text meshes to draw in the world: enabled, on active objects, in creation order.
   std::vector<TextMesh*> textMeshes() const;
   UiHit hitTest(Vec2 screenPx) const;
+  // The topmost shown modal canvas, or null.
+  const Canvas* modalCanvas() const;
+
+  // Text widths, for layouts that hug their text (the platform's notice). The renderer
+  // plugs its font in; without it widths are estimated from the character count.
+  using TextMeasure = std::function<float(std::string_view text, float sizePx, bool bold)>;
+  void setTextMeasure(TextMeasure m) { measure_ = std::move(m); }
+  float textWidth(std::string_view text, float sizePx, bool bold) const;
 
   // The topmost visible interactable button marked defaultButton, or null.
   Button* defaultButton() const;
@@ -106,13 +126,17 @@ class UiSystem : public System {
   struct HitTarget {
     GameObject* object;
     ScreenRect rect;
+    const Canvas* canvas;
   };
   template <class F>
   void forEachVisible(F&& f) const;
   std::vector<const Canvas*> orderedCanvases() const;
   std::vector<HitTarget> hitTargets() const;
-  void pointerDown(InputEvent& e);
-  void pointerMove(InputEvent& e);
+  // Only canvases drawn from `floor` on (the modal one and those above it) when set.
+  UiHit hitTestFrom(Vec2 p, const Canvas* floor) const;
+  Button* modalDefaultButton(const Canvas& modal) const;
+  void pointerDown(InputEvent& e, const Canvas* floor = nullptr);
+  void pointerMove(InputEvent& e, const Canvas* floor = nullptr);
   void pointerUp(InputEvent& e);
   void joystickEvent(InputEvent& e);
   void dragSlider(Slider& s, Vec2 pos);
@@ -128,6 +152,7 @@ class UiSystem : public System {
   Ref<Button> hoveredButton_;
   bool pointerGrabbed_ = false;  // the pointer went down on a widget and is still down
   bool pruneDue_ = false;        // a tracked widget was destroyed since the last prune
+  TextMeasure measure_;
 };
 
 }  // namespace ft

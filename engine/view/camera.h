@@ -13,12 +13,6 @@ namespace ft {
 
 class TypeRegistry;
 
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // unit length
-  Vec3 at(float t) const { return origin + direction * t; }
-};
-
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -45,7 +39,5 @@ class Camera : public Component {
   friend class ViewSystem;
   int viewSlot_ = -1;  // index in ViewSystem's list while listed
 };
-
-void registerViewTypes(TypeRegistry& r);
 
 }  // namespace ft

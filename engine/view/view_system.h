@@ -6,10 +6,16 @@
 //   installView(world);                                        // once; idempotent
 //   for (MeshRenderer* mr : world.system<ViewSystem>()->renderers()) ...   // renderer
 //
+// Blob shadows ask groundBelow() for the surface under a caster. The physics module
+// answers it (installPhysics plugs its ray cast in); without an answer the ground is
+// the y = 0 plane under any point above it.
+//
 // Without the system the components still work; Camera::main() and Light::main() then
 // look through the objects.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/slot_list.h"
@@ -22,11 +28,18 @@ namespace ft {
 
 class ViewSystem : public System {
  public:
+  SystemOrder order() const override { return SystemOrder::View; }
   // Walking them runs no game code, so none leaves while they are walked. Cameras and
   // lights may be inactive or disabled: check before use.
   const std::vector<MeshRenderer*>& renderers();
   const std::vector<Camera*>& cameras();
   const std::vector<Light*>& lights();
+
+  // The height of the first surface below `from` that is not part of `caster`'s own
+  // object tree, or nothing when there is none.
+  using GroundQuery = std::function<std::optional<float>(const GameObject& caster, Vec3 from)>;
+  void setGroundQuery(GroundQuery q) { ground_ = std::move(q); }
+  std::optional<float> groundBelow(const GameObject& caster, Vec3 from) const;
 
   void add(MeshRenderer& c);
   void remove(MeshRenderer& c);
@@ -44,8 +57,7 @@ class ViewSystem : public System {
   SlotList<MeshRenderer, &MeshRenderer::viewSlot_> renderers_;
   SlotList<Camera, &Camera::viewSlot_> cameras_;
   SlotList<Light, &Light::viewSlot_> lights_;
+  GroundQuery ground_;
 };
-
-void installView(World& world);
 
 }  // namespace ft

@@ -8,6 +8,7 @@
 #include "core/game_object.h"
 #include "core/input.h"
 #include "physics/colliders.h"
+#include "ui/ui_system.h"
 #include "view/camera.h"
 
 namespace ft {
@@ -58,6 +59,11 @@ class CookieAutoplay : public RoundAutoplay {
     dawdling_ = false;
     last_ = {-1, -1};
     seenAt_.clear();
+    taps_ = 0;
+    // A careless round has one slip, some taps in: half the careless players tap the
+    // shape itself, half forget the clock.
+    slipAt_ = mistake() ? pace_.range(2, 12) : -1;
+    slipIsShape_ = pace_.value() < 0.5f;
   }
 
   void play(RoundManager& m) override {
@@ -71,16 +77,15 @@ class CookieAutoplay : public RoundAutoplay {
     if (!cam || !cookie) return;
     nextTap_ = t + pace_.range(kTapGapMin, kTapGapMax);
 
-    bool wrong = false;
-    if (mistake()) {
-      // Half the careless players tap the shape itself, half forget the clock.
-      if (pace_.value() < 0.5f) {
-        dawdling_ = true;
-        return;
-      }
-      wrong = true;
+    const bool slip = taps_ == slipAt_;
+    if (slip && !slipIsShape_) {
+      dawdling_ = true;
+      return;
     }
-    if (auto spot = pick(*cookie, *cam, wrong)) tapAt(*spot);
+    if (auto spot = pick(*cookie, *cam, slip)) {
+      tapAt(*spot);
+      ++taps_;
+    }
   }
 
  private:
@@ -105,11 +110,17 @@ class CookieAutoplay : public RoundAutoplay {
     for (Cookie_Break* p : cookie.getComponentsInChildren<Cookie_Break>()) {
       if (!inPlace(*p) || p->gameObject().compareTag("Cookie") != wrong) continue;
       auto spot = screenSpot(*p, cam);
-      if (!spot) continue;
+      // A piece under a widget (the banner) is out of reach: the press goes to the widget.
+      if (!spot || covered(*spot)) continue;
       const float d = last_.x < 0 ? -spot->y : (*spot - last_).length();
       if (d < bestD) bestD = d, best = spot;
     }
     return best;
+  }
+
+  bool covered(Vec2 spot) {
+    const UiSystem* ui = world().system<UiSystem>();
+    return ui && ui->hitTest(spot).object;
   }
 
   void tapAt(Vec2 spot) {
@@ -127,6 +138,8 @@ class CookieAutoplay : public RoundAutoplay {
   RandomSource pace_;
   double nextTap_ = -1;
   bool dawdling_ = false;
+  int taps_ = 0, slipAt_ = -1;
+  bool slipIsShape_ = false;
   Vec2 last_{-1, -1};
 };
 

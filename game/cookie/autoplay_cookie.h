@@ -3,10 +3,11 @@
 // outer pieces still in place one after another, each next to the last, at a human pace,
 // with a pointer press on the piece's place on screen (as a mouse click or a touch).
 // On a dialog it presses the button for the next round (or the retry). Each outcome is
-// printed as one line: "autoplay: Cookie level 3 won after 11.2 s" / "... lost after ...".
+// printed as one line: "autoplay: Cookie level 3 won after 11.2 s of 25 s" / "... lost ...".
 //
-// With --autoplay-mistakes P each tap is a mistake with chance P: it taps the piece
-// tagged "Cookie", or it stops tapping and dawdles until the clock runs out.
+// With --autoplay-mistakes P a round is careless with chance P: a few taps in it either
+// taps the piece tagged "Cookie" or stops tapping and dawdles until the clock runs out.
+// Pieces under a widget (the banner) are left alone: a press there reaches the widget.
 //
 //   installCookieAutoplay(world, {.mistakes = 0.1});
 #pragma once

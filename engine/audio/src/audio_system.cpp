@@ -80,39 +80,4 @@ void AudioSystem::endFrame() {
   backend_->mirror(scratch_);
 }
 
-AudioSystem& installAudio(World& world, AudioBackendKind kind, std::string_view deviceName) {
-  AudioSystem* sys = world.system<AudioSystem>();
-  const bool wantDevice = kind == AudioBackendKind::Device;
-  if (sys && (!wantDevice || sys->backend().name() != "silent")) return *sys;
-  std::unique_ptr<AudioBackend> b;
-  if (wantDevice) {
-    b = OpenALBackend::open(deviceName);
-    if (!b) world.logHub().write("audio: no sound device, running silent");
-  }
-  if (sys) {
-    if (b) sys->setBackend(std::move(b));
-    return *sys;
-  }
-  return world.addSystem<AudioSystem>(world, std::move(b));
-}
-
-void registerAudioTypes(TypeRegistry& r) {
-  r.add<AudioSource>("AudioSource")
-      .field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("pitch", &AudioSource::pitch)
-      .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-      .field("mute", &AudioSource::mute)
-      .reading<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
-      .reading<float>("time", [](const AudioSource& s) { return s.time(); })
-      .reading<int>("playCount",
-                    [](const AudioSource& s) { return static_cast<int>(s.playCount()); })
-      .op("play", &AudioSource::play)
-      .op("stop", &AudioSource::stop)
-      .op("pause", &AudioSource::pause)
-      .op("unPause", &AudioSource::unPause);
-}
-
 }  // namespace ft

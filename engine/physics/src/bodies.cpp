@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "physics/src/bullet_world.h"
+#include "bullet_world.h"
 
 namespace ft {
 

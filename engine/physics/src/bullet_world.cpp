@@ -1,7 +1,7 @@
 // Where our step differs from Bullet's, for crowds of bodies moved by their transforms:
 // the broadphase pass over the moving proxies, the bounds and the velocities of such
 // bodies.
-#include "physics/src/bullet_world.h"
+#include "bullet_world.h"
 
 namespace ft::physics_detail {
 

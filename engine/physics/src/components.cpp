@@ -2,7 +2,7 @@
 // to Bullet when a body exists.
 #include <algorithm>
 
-#include "physics/src/bullet_world.h"
+#include "bullet_world.h"
 
 namespace ft {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "physics/src/bullet_world.h"
+#include "bullet_world.h"
 
 namespace ft {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/src/bullet_world.h"
+#include "bullet_world.h"
 
 namespace ft {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/src/gl_common.h"
+#include "gl_common.h"
 
 namespace ft::render_detail {
 
@@ -15,6 +15,56 @@ constexpr int kAtlasW = 2048, kAtlasH = 1024;
 
 bool wanted(uint32_t cp) {
   return (cp >= 32 && cp < 127) || (cp >= 160 && cp < 256);
+}
+
+// The atlas filled row by row, glyphs a pixel apart.
+struct Shelf {
+  std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
+  int penX = 1, penY = 1, rowH = 0;
+
+  // Copies a rendered glyph in and points `g` at it; a glyph that no longer fits keeps
+  // an empty quad.
+  void pack(const SDL_Surface& rgba, Glyph& g) {
+    if (penX + rgba.w + 2 > kAtlasW) {
+      penX = 1;
+      penY += rowH + 2;
+      rowH = 0;
+    }
+    if (penY + rgba.h + 1 > kAtlasH) return;
+    for (int y = 0; y < rgba.h; ++y) {
+      const auto* row =
+          static_cast<const uint32_t*>(rgba.pixels) + static_cast<ptrdiff_t>(y) * (rgba.pitch / 4);
+      for (int x = 0; x < rgba.w; ++x)
+        px[static_cast<size_t>(penY + y) * kAtlasW + static_cast<size_t>(penX + x)] =
+            static_cast<uint8_t>(row[x] >> 24);
+    }
+    // The rendered surface spans the whole line: ascent above the baseline at its top.
+    g.x0 = 0;
+    g.y0 = 0;
+    g.x1 = static_cast<float>(rgba.w);
+    g.y1 = static_cast<float>(rgba.h);
+    g.u0 = static_cast<float>(penX) / kAtlasW;
+    g.v0 = static_cast<float>(penY) / kAtlasH;
+    g.u1 = static_cast<float>(penX + rgba.w) / kAtlasW;
+    g.v1 = static_cast<float>(penY + rgba.h) / kAtlasH;
+    penX += rgba.w + 2;
+    rowH = std::max(rowH, rgba.h);
+  }
+};
+
+GLuint uploadAtlas(const std::vector<uint8_t>& px) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
 }
 
 }  // namespace
@@ -37,8 +87,7 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
   }
   lineHeight_ = static_cast<float>(TTF_FontLineSkip(faces[0]));
   ascent_ = static_cast<float>(TTF_FontAscent(faces[0]));
-  std::vector<uint8_t> px(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
-  int penX = 1, penY = 1, rowH = 0;
+  Shelf shelf;
   for (int f = 0; f < 2; ++f) {
     std::vector<uint32_t> cps;
     for (uint32_t cp = 32; cp < 256; ++cp)
@@ -55,31 +104,7 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
       if (s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
-        if (penX + rgba->w + 2 > kAtlasW) {
-          penX = 1;
-          penY += rowH + 2;
-          rowH = 0;
-        }
-        if (penY + rgba->h + 1 <= kAtlasH) {
-          for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const uint32_t*>(rgba->pixels) +
-                              static_cast<ptrdiff_t>(y) * (rgba->pitch / 4);
-            for (int x = 0; x < rgba->w; ++x)
-              px[static_cast<size_t>(penY + y) * kAtlasW + static_cast<size_t>(penX + x)] =
-                  static_cast<uint8_t>(row[x] >> 24);
-          }
-          // The rendered surface spans the whole line: ascent above the baseline at its top.
-          g.x0 = 0;
-          g.y0 = 0;
-          g.x1 = static_cast<float>(rgba->w);
-          g.y1 = static_cast<float>(rgba->h);
-          g.u0 = static_cast<float>(penX) / kAtlasW;
-          g.v0 = static_cast<float>(penY) / kAtlasH;
-          g.u1 = static_cast<float>(penX + rgba->w) / kAtlasW;
-          g.v1 = static_cast<float>(penY + rgba->h) / kAtlasH;
-          penX += rgba->w + 2;
-          rowH = std::max(rowH, rgba->h);
-        }
+        shelf.pack(*rgba, g);
         SDL_FreeSurface(rgba);
       }
       glyphs_[f][cp] = g;
@@ -96,16 +121,7 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
   TTF_CloseFont(faces[1]);
   missing_ = glyphs_[0]['?'];
 
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  texture_ = uploadAtlas(shelf.px);
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "render/src/gl_common.h"
+#include "gl_common.h"
 
 #include <stb_image.h>
 

@@ -2,7 +2,7 @@
 // edges points outward; the renderer sets the front face to match.
 #include <cmath>
 
-#include "render/src/gl_common.h"
+#include "gl_common.h"
 #include "view/mesh_renderer.h"
 
 namespace ft::render_detail {

@@ -1,4 +1,4 @@
-#include "render/src/prism_meshes.h"
+#include "prism_meshes.h"
 
 #include <iterator>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "render/src/gl_common.h"
+#include "gl_common.h"
 
 namespace ft {
 class PrismMesh;

@@ -1,5 +1,8 @@
 // Ray casts and pointer presses on colliders.
+#include <optional>
+
 #include "physics_fixture.h"
+#include "view/view.h"
 
 namespace ft::test {
 namespace {
@@ -38,8 +41,45 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestCollider) {
   EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
+// The ground under blob shadows, as the view system asks for it: the first collider
+// below that is not the caster's own, else the y = 0 plane.
+TEST_F(PhysicsTest, GroundBelowSkipsTheCastersOwnCollidersAndFallsBackToTheZeroPlane) {
+  box("Table", {0, 0.5f, 0}, {2, 1, 2});
+  GameObject& figure = world.createObject("Figure");
+  figure.transform().setPosition({0, 3, 0});
+  GameObject& body = box("Body", {0, 3, 0}, {0.5f, 1, 0.5f});  // the figure's own collider
+  body.transform().setParent(&figure.transform());
+  GameObject& loose = world.createObject("Loose");
+  ViewSystem* views = world.system<ViewSystem>();
+  ASSERT_NE(views, nullptr) << "installPhysics brings the view system for its query";
+  struct Case {
+    const char* what;
+    GameObject* caster;
+    Vec3 from;
+    std::optional<float> ground;
+  } cases[] = {
+      {"through its own body onto the table", &body, {0, 3, 0}, 1.0f},
+      {"beside the table: the zero plane", &loose, {3, 2, 0}, 0.0f},
+      {"under the zero plane with nothing below", &loose, {3, -1, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<float> g = views->groundBelow(*c.caster, c.from);
+    ASSERT_EQ(g.has_value(), c.ground.has_value());
+    if (g) {
+      EXPECT_NEAR(*g, *c.ground, 1e-3f);
+    }
+  }
+  // An answer is kept while its caster stays put (a few frames at most), and asked
+  // again once it moves away.
+  world.find("Table")->transform().setPosition({0, -5, 0});
+  EXPECT_NEAR(views->groundBelow(body, {0, 3, 0}).value_or(-9), 1.0f, 1e-3f) << "kept";
+  EXPECT_NEAR(views->groundBelow(body, {0, 2.5f, 0}).value_or(-9), -4.5f, 1e-3f) << "moved";
+}
+
 // Marks every pointer press consumed, as the UI does for the widgets it covers.
 struct Consumer : System {
+  SystemOrder order() const override { return SystemOrder::Ui; }
   void input(std::vector<InputEvent>& ev) override {
     for (auto& e : ev) e.consumed = true;
   }

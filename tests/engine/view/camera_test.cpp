@@ -8,7 +8,7 @@
 
 #include "view/camera.h"
 #include "view/mesh_renderer.h"
-#include "view/view_system.h"
+#include "view/view.h"
 
 namespace ft {
 namespace {

@@ -1,0 +1,89 @@
+// What every pass of the renderer shares: the programs, the unit meshes, the textures,
+// the font, the material library and the frame's figures.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "gl_common.h"
+#include "render/renderer.h"
+#include "view/materials.h"
+#include "view/mesh_renderer.h"
+
+namespace ft {
+class World;
+}
+
+namespace ft::render_detail {
+
+inline constexpr int kShapeCount = 7;
+inline constexpr int kLodCount = 3;
+
+// One instance of a unit shape: the layout the mesh VAOs read (uploadMesh).
+struct Instance {
+  float m[16];
+  Color color;
+  float params[4];  // emissive, textured, depth (for sorting only), -
+};
+static_assert(sizeof(Instance) == 24 * sizeof(float));
+
+struct ResolvedMaterial {
+  Color color;
+  GLuint texture = 0;
+  bool emissive = false;
+};
+
+struct Programs {
+  GLuint mesh = 0, shadow = 0, particle = 0, text3d = 0, ui = 0;
+};
+
+class RenderContext {
+ public:
+  explicit RenderContext(RenderOptions options);  // a current GL context
+  ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
+  const RenderOptions& options() const { return opt_; }
+  const Programs& programs() const { return programs_; }
+  GLuint whiteTexture() const { return white_.id; }
+  const FontAtlas& font() const { return font_; }
+  bool fontOk() const { return fontOk_; }
+  RenderStats& stats() { return stats_; }
+  Vec2 screen() const { return screen_; }
+  void setScreen(Vec2 s) { screen_ = s; }
+  // Screen pixels per reference pixel of a 1280x720 layout (the UI's own rule).
+  float uiScale() const { return screen_.y > 0 ? screen_.y / 720.0f : 1.0f; }
+
+  void warnOnce(World& w, const std::string& line);
+  // A texture file, loaded once; null when it cannot be read.
+  const Texture* texture(const std::filesystem::path& file, bool repeat);
+  const ResolvedMaterial& material(World& w, const std::string& name);
+  // One instanced draw of `n` copies of a unit shape.
+  void drawInstances(GLuint program, MeshShape shape, int lod, const Instance* data, size_t n,
+                     GLuint tex);
+  // One flat-shaded, untextured copy of a mesh of its own (a prism outline).
+  void drawMesh(const GpuMesh& g, const Instance& in);
+  // The buffer the instanced draws stream their copies through (a mesh's VAO reads it).
+  GLuint instanceBuffer() const { return instanceBuffer_; }
+
+ private:
+  RenderOptions opt_;
+  Programs programs_;
+  GLuint instanceBuffer_ = 0;
+  GpuMesh meshes_[kShapeCount][kLodCount];
+  long meshTriangles_[kShapeCount][kLodCount] = {};
+  Texture white_;
+  FontAtlas font_;
+  bool fontOk_ = false;
+  Materials materials_;
+  std::unordered_map<std::string, ResolvedMaterial> resolved_;
+  std::unordered_map<std::string, Texture> textures_;  // by file path
+  std::set<std::string> warned_;
+  RenderStats stats_;
+  Vec2 screen_{1280, 720};
+};
+
+}  // namespace ft::render_detail

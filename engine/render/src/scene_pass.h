@@ -1,0 +1,73 @@
+// The scene pass: shapes, blob shadows and particles of the main camera's view.
+//
+//   pass.begin(world, camera, w, h);   // sky, view, light
+//   pass.gather(world);                // walk the lists, cull, pick detail, shadows
+//   pass.sort();                       // opaque near to far, see-through far to near
+//   pass.submitSolid();                // opaque, shadows, see-through
+//   ...                                // 3D text goes here, under the particles
+//   pass.submitParticles();
+#pragma once
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "prism_meshes.h"
+#include "render_context.h"
+#include "view_cull.h"
+
+namespace ft {
+class Camera;
+class ViewSystem;
+class World;
+}  // namespace ft
+
+namespace ft::render_detail {
+
+class ScenePass {
+ public:
+  explicit ScenePass(RenderContext& ctx) : ctx_(ctx) {}
+
+  void begin(World& w, Camera& cam, int width, int height);
+  void gather(World& w);
+  void sort();
+  void submitSolid();
+  void submitParticles();
+  const ViewCull& cull() const { return *cull_; }
+
+ private:
+  struct BatchKey {
+    MeshShape shape;
+    int lod;
+    GLuint texture;
+    bool operator<(const BatchKey& o) const {
+      return std::tie(shape, lod, texture) < std::tie(o.shape, o.lod, o.texture);
+    }
+    bool operator==(const BatchKey& o) const = default;
+  };
+  struct Sorted {
+    float depth;
+    BatchKey key;
+    Instance inst;
+  };
+
+  void gatherShape(World& w, ViewSystem& views, MeshRenderer& mr);
+  void submitPrisms();
+  void gatherParticles(World& w);
+
+  RenderContext& ctx_;
+  Camera* cam_ = nullptr;
+  std::optional<ViewCull> cull_;
+  // Per-frame lists kept between frames so that their storage is reused.
+  std::map<BatchKey, std::vector<Instance>> opaque_;
+  std::vector<Sorted> transparent_;
+  std::vector<Instance> shadows_, particles_, run_;
+  // MeshRenderer shape "prism" with a PrismMesh: one draw each, after the batches.
+  PrismMeshes prismMeshes_;
+  std::vector<std::pair<const GpuMesh*, Instance>> prisms_;
+  uint32_t frames_ = 0;
+  size_t sinceFlush_ = 0;
+};
+
+}  // namespace ft::render_detail

@@ -1,0 +1,150 @@
+// Several shape batches in one frame (each sorted near to far on its own), and blob
+// shadows whose surface changes under them or that move off it.
+#include <string_view>
+
+#include "gl_fixture.h"
+#include "physics/physics.h"
+#include "ui/text_mesh.h"
+#include "view/view.h"
+
+namespace ft::test {
+namespace {
+
+// A camera above and behind the origin looking down at it, over a light floor plane
+// with no collider (shadows fall to the y = 0 ground there).
+class Batches : public Picture {
+ protected:
+  void SetUp() override {
+    Picture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    World& wd = rt->world();
+    GameObject& cam = wd.createObject("Cam");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 4, -7});
+    cam.transform().lookAt({0, 0.5f, 0});
+    GameObject& floor = wd.createObject("Floor");
+    auto* mr = floor.addComponent<MeshRenderer>();
+    mr->shape = "plane";
+    floor.transform().setLocalScale({40, 1, 40});
+  }
+  // `material` is one of the fixture's (tests/engine/render/data/materials.json).
+  GameObject& shape(const char* name, const char* s, const char* material, Vec3 at, Vec3 scale) {
+    GameObject& o = rt->world().createObject(name);
+    auto* mr = o.addComponent<MeshRenderer>();
+    mr->shape = s;
+    mr->materials = {material};
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(scale);
+    return o;
+  }
+  Pixel onScreen(Vec3 world) {
+    Vec3 s = Camera::main()->worldToScreenPoint(world);
+    return at(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  static int brightness(Pixel p) { return p.r + p.g + p.b; }
+};
+
+bool looksLike(Pixel p, std::string_view material) {
+  if (material == "Red") return p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b;
+  if (material == "Yellow") return p.r > 100 && p.g > 100 && p.b < p.r / 2;
+  return p.b > 100 && p.b > p.r + 30;  // Blue
+}
+
+TEST_F(Batches, ShapesOfSeveralBatchesEachDrawInTheirOwnColourAndPlace) {
+  // Two boxes of one batch, a cone and a big close sphere (high detail) of their own,
+  // over the floor plane.
+  struct Case {
+    const char* name;
+    const char* shape;
+    const char* material;
+    Vec3 at;
+    float size;
+  };
+  const Case cases[] = {
+      {"BoxA", "box", "Red", {-2.5f, 0.5f, 0}, 1},
+      {"BoxB", "box", "Yellow", {2.5f, 0.5f, 0}, 1},
+      {"Cone", "cone", "Red", {-1, 0.5f, 2}, 1},
+      {"Ball", "sphere", "Blue", {0.5f, 1, -1}, 1.6f},
+  };
+  for (const Case& c : cases) shape(c.name, c.shape, c.material, c.at, Vec3::one() * c.size);
+  frame();
+  EXPECT_GT(renderer->stats().instances, 4);
+  for (const Case& c : cases) {
+    Pixel p = onScreen(c.at);
+    EXPECT_TRUE(looksLike(p, c.material)) << c.name << ": " << p.r << "," << p.g << "," << p.b;
+  }
+}
+
+TEST_F(Batches, ShadowMovesDownWhenTheSurfaceBelowGoesAway) {
+  GameObject& table = shape("Table", "box", "Blue", {0, 0.5f, 0}, {2, 1, 2});
+  table.addComponent<BoxCollider>();
+  GameObject& ball = shape("Ball", "sphere", "Red", {0, 3, 0}, Vec3::one() * 0.6f);
+  ball.getComponent<MeshRenderer>()->castShadow = true;
+  frame();
+  Pixel onTable = onScreen({0, 1, 0}), tableEdge = onScreen({0.8f, 1, -0.8f});
+  EXPECT_LT(brightness(onTable), brightness(tableEdge) - 30) << "no shadow on the table top";
+
+  rt->world().destroy(table);
+  for (int i = 0; i < 10; ++i) frame();  // a caster's surface may be reused a few frames
+  Pixel onFloor = onScreen({0, 0, 0}), floorBeside = onScreen({1.5f, 0, 0});
+  EXPECT_LT(brightness(onFloor), brightness(floorBeside) - 30) << "no shadow on the floor";
+
+  // And it follows a caster that moves off across the floor.
+  ball.transform().setPosition({-2.5f, 3, 1});
+  frame();
+  EXPECT_LT(brightness(onScreen({-2.5f, 0, 1})), brightness(onScreen({-2.5f, 0, -0.5f})) - 30);
+  EXPECT_GT(brightness(onScreen({0, 0, 0})), brightness(onFloor) + 30) << "shadow left behind";
+}
+
+TEST_F(Batches, DetailsAFewPixelsAcrossAreLeftOut) {
+  // The camera is about 7 m from the origin: a 2 cm box there spans a pixel or two, a
+  // 10 cm one several. Only parts marked as details may go.
+  struct Case {
+    bool detail;
+    float size;
+    bool drawn;
+  };
+  const Case cases[] = {{true, 0.02f, false}, {false, 0.02f, true}, {true, 0.1f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.detail ? "detail " : "part ") << c.size);
+    GameObject& o = shape("Speck", "box", "Red", {0, 0.5f, 0}, Vec3::one() * c.size);
+    o.getComponent<MeshRenderer>()->detail = c.detail;
+    frame();
+    const int floorOnly = 1;
+    EXPECT_EQ(renderer->stats().instances, floorOnly + (c.drawn ? 1 : 0));
+    rt->world().destroy(o);
+    frame();
+  }
+}
+
+TEST_F(Batches, TextTooSmallToReadOrOutOfViewIsLeftOut) {
+  struct Case {
+    const char* what;
+    float size;  // line height in metres
+    Vec3 at;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"legible", 0.5f, {0, 0.5f, 0}, true},
+      {"a pixel tall", 0.01f, {0, 0.5f, 0}, false},
+      {"behind the camera", 0.5f, {0, 4, -12}, false},
+  };
+  frame();
+  const int without = renderer->stats().drawCalls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = rt->world().createObject("Sign");
+    auto* t = o.addComponent<TextMesh>();
+    t->text = "456";
+    t->characterSize = c.size;
+    o.transform().setPosition(c.at);
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, without + (c.drawn ? 1 : 0));
+    rt->world().destroy(o);
+    frame();
+  }
+}
+
+}  // namespace
+}  // namespace ft::test
