@@ -40,3 +40,5 @@ game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand
 game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
+# The loading screen with its spinner turning while the bar fills.
+game 44 loading_spinner.png --scene Loading
