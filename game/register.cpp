@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "cookie/register_cookie.h"
 #include "core/reflect.h"
+#include "decor/register_decor.h"
 #include "glass/register_glass.h"
 #include "redlight/register_redlight.h"
 #include "shell/loading_fill.h"
@@ -21,6 +22,7 @@ void registerGameTypes(TypeRegistry& r) {
   registerGlass(r);
   registerCookie(r);
   registerTugWar(r);
+  registerDecor(r);
 }
 
 }  // namespace ft

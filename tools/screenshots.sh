@@ -57,3 +57,5 @@ game 60 cookie_home.png --scene Cookie
 game 300 cookie_carving.png --scene Cookie --autoplay --seed 4
 game 206 cookie_shot.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
 game 300 cookie_fail.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
+# The loading screen with its spinner turning while the bar fills.
+game 44 loading_spinner.png --scene Loading

@@ -79,19 +79,24 @@ void Mediation_ADS_Manager::MEDIATION_Hide_BannerADS() {
 void Mediation_ADS_Manager::MEDIATION_ShowInterstitial() {
   AdNetwork* ads = network();
   if (!ads) return;
-  if (ads->isInterstitialReady(InterstitialAdUnitId))
+  if (ads->isInterstitialReady(InterstitialAdUnitId)) {
+    // A ready ad ends any load the network left unanswered (it ignores loads while ready).
+    interstitialLoad_.inFlight = false;
     ads->showInterstitial(InterstitialAdUnitId);
-  else
-    LoadInterstitial();
+  } else {
+    requestInterstitialLoad();
+  }
 }
 
 void Mediation_ADS_Manager::MEDIATION_ShowRewardedAd() {
   AdNetwork* ads = network();
   if (!ads) return;
-  if (ads->isRewardedReady(RewardedAdUnitId))
+  if (ads->isRewardedReady(RewardedAdUnitId)) {
+    rewardedLoad_.inFlight = false;
     ads->showRewarded(RewardedAdUnitId);
-  else
-    LoadRewardedAd();
+  } else {
+    requestRewardedLoad();
+  }
 }
 
 void Mediation_ADS_Manager::Rewardcomplet_Earn_Bonus() {
@@ -112,11 +117,27 @@ void Mediation_ADS_Manager::ToggleBannerVisibility() {
 // ---------------------------------------------------------------- loads and set-up
 
 void Mediation_ADS_Manager::LoadInterstitial() {
-  if (AdNetwork* ads = network()) ads->loadInterstitial(InterstitialAdUnitId);
+  interstitialLoad_.scheduled = false;  // this may be the scheduled retry
+  AdNetwork* ads = network();
+  if (!ads) return;
+  interstitialLoad_.inFlight = interstitialLoad_.tracked;
+  ads->loadInterstitial(InterstitialAdUnitId);
 }
 
 void Mediation_ADS_Manager::LoadRewardedAd() {
-  if (AdNetwork* ads = network()) ads->loadRewarded(RewardedAdUnitId);
+  rewardedLoad_.scheduled = false;
+  AdNetwork* ads = network();
+  if (!ads) return;
+  rewardedLoad_.inFlight = rewardedLoad_.tracked;
+  ads->loadRewarded(RewardedAdUnitId);
+}
+
+void Mediation_ADS_Manager::requestInterstitialLoad() {
+  if (!interstitialLoad_.any()) LoadInterstitial();
+}
+
+void Mediation_ADS_Manager::requestRewardedLoad() {
+  if (!rewardedLoad_.any()) LoadRewardedAd();
 }
 
 void Mediation_ADS_Manager::OnSdkInitialized(const AdNotification&) {
@@ -133,6 +154,7 @@ void Mediation_ADS_Manager::InitializeInterstitialAds() {
   listen(AdNotice::InterstitialDisplayFailed, &M::InterstitialFailedToDisplayEvent);
   listen(AdNotice::InterstitialHidden, &M::OnInterstitialDismissedEvent);
   listen(AdNotice::InterstitialRevenuePaid, &M::OnInterstitialRevenuePaidEvent);
+  interstitialLoad_.tracked = true;
   LoadInterstitial();
 }
 
@@ -146,6 +168,7 @@ void Mediation_ADS_Manager::InitializeRewardedAds() {
   listen(AdNotice::RewardedHidden, &M::OnRewardedAdDismissedEvent);
   listen(AdNotice::RewardedReceivedReward, &M::OnRewardedAdReceivedRewardEvent);
   listen(AdNotice::RewardedRevenuePaid, &M::OnRewardedAdRevenuePaidEvent);
+  rewardedLoad_.tracked = true;
   LoadRewardedAd();
 }
 
@@ -167,23 +190,29 @@ void Mediation_ADS_Manager::InitializeBannerAds() {
 void Mediation_ADS_Manager::OnInterstitialLoadedEvent(const AdNotification&) {
   log("Interstitial loaded");
   interstitialRetryAttempt = 0;
+  interstitialLoad_.inFlight = false;
 }
 
 void Mediation_ADS_Manager::OnInterstitialFailedEvent(const AdNotification& n) {
   ++interstitialRetryAttempt;
   const float delay = retryDelaySeconds(interstitialRetryAttempt);
   log("Interstitial failed to load with error code: " + errorName(n));
+  interstitialLoad_.inFlight = false;
+  // A second result while a retry waits (a load the network answered twice, or one made
+  // before set-up) must not start a second chain.
+  if (interstitialLoad_.scheduled) return;
+  interstitialLoad_.scheduled = true;
   invoke("LoadInterstitial", delay);
 }
 
 void Mediation_ADS_Manager::InterstitialFailedToDisplayEvent(const AdNotification& n) {
   log("Interstitial failed to display with error code: " + errorName(n));
-  LoadInterstitial();
+  requestInterstitialLoad();
 }
 
 void Mediation_ADS_Manager::OnInterstitialDismissedEvent(const AdNotification&) {
   log("Interstitial dismissed");
-  LoadInterstitial();
+  requestInterstitialLoad();
 }
 
 void Mediation_ADS_Manager::OnInterstitialRevenuePaidEvent(const AdNotification&) {
@@ -195,18 +224,22 @@ void Mediation_ADS_Manager::OnInterstitialRevenuePaidEvent(const AdNotification&
 void Mediation_ADS_Manager::OnRewardedAdLoadedEvent(const AdNotification&) {
   log("Rewarded ad loaded");
   rewardedRetryAttempt = 0;
+  rewardedLoad_.inFlight = false;
 }
 
 void Mediation_ADS_Manager::OnRewardedAdFailedEvent(const AdNotification& n) {
   ++rewardedRetryAttempt;
   const float delay = retryDelaySeconds(rewardedRetryAttempt);
   log("Rewarded ad failed to load with error code: " + errorName(n));
+  rewardedLoad_.inFlight = false;
+  if (rewardedLoad_.scheduled) return;
+  rewardedLoad_.scheduled = true;
   invoke("LoadRewardedAd", delay);
 }
 
 void Mediation_ADS_Manager::OnRewardedAdFailedToDisplayEvent(const AdNotification& n) {
   log("Rewarded ad failed to display with error code: " + errorName(n));
-  LoadRewardedAd();
+  requestRewardedLoad();
 }
 
 void Mediation_ADS_Manager::OnRewardedAdDisplayedEvent(const AdNotification&) {
@@ -219,7 +252,7 @@ void Mediation_ADS_Manager::OnRewardedAdClickedEvent(const AdNotification&) {
 
 void Mediation_ADS_Manager::OnRewardedAdDismissedEvent(const AdNotification&) {
   log("Rewarded ad dismissed");
-  LoadRewardedAd();
+  requestRewardedLoad();
 }
 
 void Mediation_ADS_Manager::OnRewardedAdReceivedRewardEvent(const AdNotification&) {

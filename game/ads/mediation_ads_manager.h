@@ -16,6 +16,9 @@
 //   scaled time (2, 4, ... 64, 64, ...); each format counts its own failures, and only a
 //   successful load of that format resets its count. Display failures and closings load
 //   again at once. Banner failures are only logged.
+// - A format has at most one load under way or scheduled: a show request that finds no
+//   ready ad, a closing or a display failure starts a load only when none is pending, so
+//   a failing network sees one back-off chain per format, however often the game asks.
 // - The level skip is granted on the rewarded format's revenue-paid notice only.
 // - The banner record (isBannerShowing) is the adapter's own: show and hide reach the
 //   network only when they would change it, and it is never corrected from notices.
@@ -62,6 +65,8 @@ class Mediation_ADS_Manager : public Behaviour {
   bool bannerShowing() const { return isBannerShowing; }
   int interstitialRetries() const { return interstitialRetryAttempt; }
   int rewardedRetries() const { return rewardedRetryAttempt; }
+  bool interstitialLoadPending() const { return interstitialLoad_.any(); }
+  bool rewardedLoadPending() const { return rewardedLoad_.any(); }
   // Delay before the retry that follows the `attempt`-th consecutive failure.
   static float retryDelaySeconds(int attempt);
 
@@ -74,6 +79,9 @@ class Mediation_ADS_Manager : public Behaviour {
   void InitializeRewardedAds();
   void InitializeBannerAds();
   void ToggleBannerVisibility();
+  // A load unless one of the format is under way or scheduled.
+  void requestInterstitialLoad();
+  void requestRewardedLoad();
   void resolveSettings();
   AdNetwork* network() const;
   // Registers `handler` (a member) for `notice`, guarded by this component's life.
@@ -102,6 +110,18 @@ class Mediation_ADS_Manager : public Behaviour {
   bool isBannerShowing = false;
   int interstitialRetryAttempt = 0;
   int rewardedRetryAttempt = 0;
+
+  // A format's load under way (asked for, no result yet) or its retry scheduled. Loads
+  // are tracked once the format's result handlers are registered; before that no result
+  // could reach the adapter.
+  struct PendingLoad {
+    bool tracked = false;
+    bool inFlight = false;
+    bool scheduled = false;
+    bool any() const { return inFlight || scheduled; }
+  };
+  PendingLoad interstitialLoad_;
+  PendingLoad rewardedLoad_;
 
   friend void registerAds(TypeRegistry& r);
 };

@@ -15,6 +15,13 @@ constexpr int kDeclinePressesBeforeDone = 4;
 void openAddress(Platform* p, const std::string& address) {
   if (p) p->openURL(address);
 }
+
+// A press counter as stored. A negative value can only come from a damaged store and
+// counts as 0, as the level keys do, so no press ever writes one back.
+int storedPresses(const char* key) {
+  const int n = Prefs::getInt(key);
+  return n < 0 ? 0 : n;
+}
 }  // namespace
 
 std::string RateUS_Share::encodeQueryValue(std::string_view v) {
@@ -71,7 +78,7 @@ void RateUS_Share::User_RateUS_Click() {
   Platform* p = Platform::current();
   if (p)
     openAddress(p, p->appInfo().productPageAddress() + encodeQueryValue(p->appInfo().packageId));
-  const int y = Prefs::getInt(keys::RATE_CLICK_YES);
+  const int y = storedPresses(keys::RATE_CLICK_YES);
   if (y >= kRatePressesBeforeDone) {
     Prefs::setInt(keys::RATE_CLICK_YES, 0);
     Prefs::setInt(keys::RATE_CLICK, 1);
@@ -81,7 +88,7 @@ void RateUS_Share::User_RateUS_Click() {
 }
 
 void RateUS_Share::User_RateUS_Click_NO_Button() {
-  const int n = Prefs::getInt(keys::RATE_CLICK_NO);
+  const int n = storedPresses(keys::RATE_CLICK_NO);
   if (n >= kDeclinePressesBeforeDone) {
     Prefs::setInt(keys::RATE_CLICK_NO, 0);
     Prefs::setInt(keys::RATE_CLICK, 1);

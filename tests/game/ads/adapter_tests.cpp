@@ -44,17 +44,23 @@ TEST_F(AdsTest, UnitIdsWrittenInTheSceneWinOverTheSettings) {
 
 struct FormatCase {
   const char* name;
+  AdFormat format;
   AdNotice loaded;
   AdNotice failed;
+  AdNotice hidden;
+  AdNotice displayFailed;
   const char* loadOp;
   const char* unit;
   const char* failLine;
 };
 const FormatCase kFormats[] = {
-    {"Interstitial", AdNotice::InterstitialLoaded, AdNotice::InterstitialLoadFailed,
-     "loadInterstitial", kInterUnit, "Interstitial failed to load with error code: NoFill"},
-    {"Rewarded", AdNotice::RewardedLoaded, AdNotice::RewardedLoadFailed, "loadRewarded",
-     kRewardUnit, "Rewarded ad failed to load with error code: NoFill"},
+    {"Interstitial", AdFormat::Interstitial, AdNotice::InterstitialLoaded,
+     AdNotice::InterstitialLoadFailed, AdNotice::InterstitialHidden,
+     AdNotice::InterstitialDisplayFailed, "loadInterstitial", kInterUnit,
+     "Interstitial failed to load with error code: NoFill"},
+    {"Rewarded", AdFormat::Rewarded, AdNotice::RewardedLoaded, AdNotice::RewardedLoadFailed,
+     AdNotice::RewardedHidden, AdNotice::RewardedDisplayFailed, "loadRewarded", kRewardUnit,
+     "Rewarded ad failed to load with error code: NoFill"},
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) {
@@ -166,6 +172,9 @@ TEST_F(AdsTest, EachNoticeWritesItsLineAndReloadsOnlyAfterClosingsAndDisplayFail
   };
   openAndInit("Services");
   for (const NoticeCase& c : cases) {
+    // Each case starts with no load pending (a closing would not load again otherwise).
+    fire(AdNotice::InterstitialLoaded, kInterUnit);
+    fire(AdNotice::RewardedLoaded, kRewardUnit);
     fake().clearCalls();
     rt_.clearLog();
     std::optional<AdErrorCode> err;
@@ -180,20 +189,86 @@ TEST_F(AdsTest, EachNoticeWritesItsLineAndReloadsOnlyAfterClosingsAndDisplayFail
   EXPECT_EQ(fake().transcript(), Calls{});
 }
 
-TEST_F(AdsTest, ShowRequestsShowAReadyAdOrOnlyStartALoad) {
+TEST_F(AdsTest, ShowRequestsShowAReadyAdOrStartALoad) {
   openAndInit("Services");
   adapter()->MEDIATION_ShowInterstitial();
-  adapter()->MEDIATION_ShowInterstitial();  // no check for a load already under way
   fake().setReady(AdFormat::Interstitial, kInterUnit, true);
   adapter()->MEDIATION_ShowInterstitial();
   fake().setReady(AdFormat::Rewarded, kRewardUnit, true);
   adapter()->MEDIATION_ShowRewardedAd();
   EXPECT_EQ(fake().transcript(),
             (Calls{"isInterstitialReady(\"unit-inter\")", "loadInterstitial(\"unit-inter\")",
-                   "isInterstitialReady(\"unit-inter\")", "loadInterstitial(\"unit-inter\")",
                    "isInterstitialReady(\"unit-inter\")", "showInterstitial(\"unit-inter\")",
                    "isRewardedReady(\"unit-reward\")", "showRewarded(\"unit-reward\")"}));
 }
+
+// At most one load per format under way or scheduled, whatever asks for one.
+class PendingLoadTest : public RetryTest {
+ protected:
+  void showRequest() {
+    if (GetParam().format == AdFormat::Interstitial)
+      adapter()->MEDIATION_ShowInterstitial();
+    else
+      adapter()->MEDIATION_ShowRewardedAd();
+  }
+  size_t loads() { return fake().count(GetParam().loadOp); }
+};
+
+TEST_P(PendingLoadTest, ShowRequestsClosingsAndDisplayFailuresLoadOnlyWhenNoneIsPending) {
+  const FormatCase& f = GetParam();
+  enum class Pending { None, UnderWay, Scheduled };
+  enum class Ask { Show, Closing, DisplayFailure };
+  struct Case {
+    Pending pending;
+    Ask ask;
+    size_t loadsAtOnce;      // after asking three times
+    size_t loadsAfterRetry;  // 2.1 s later
+  };
+  const Case cases[] = {
+      {Pending::None, Ask::Show, 1, 1},
+      {Pending::None, Ask::Closing, 1, 1},
+      {Pending::None, Ask::DisplayFailure, 1, 1},
+      {Pending::UnderWay, Ask::Show, 0, 0},
+      {Pending::UnderWay, Ask::Closing, 0, 0},
+      {Pending::UnderWay, Ask::DisplayFailure, 0, 0},
+      {Pending::Scheduled, Ask::Show, 0, 1},
+      {Pending::Scheduled, Ask::Closing, 0, 1},
+      {Pending::Scheduled, Ask::DisplayFailure, 0, 1},
+  };
+  openAndInit("Services");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pending " << static_cast<int>(c.pending) << ", ask "
+                                      << static_cast<int>(c.ask));
+    fire(f.loaded, f.unit);  // answers the load the case before left under way
+    if (c.pending != Pending::None) showRequest();
+    if (c.pending == Pending::Scheduled) fire(f.failed, f.unit, AdErrorCode::NoFill);
+    fake().clearCalls();
+    for (int i = 0; i < 3; ++i) {
+      if (c.ask == Ask::Show) showRequest();
+      if (c.ask == Ask::Closing) fire(f.hidden, f.unit);
+      if (c.ask == Ask::DisplayFailure) fire(f.displayFailed, f.unit, AdErrorCode::InternalError);
+    }
+    EXPECT_EQ(loads(), c.loadsAtOnce);
+    rt_.seconds(2.1);
+    EXPECT_EQ(loads(), c.loadsAfterRetry);
+  }
+}
+
+TEST_P(PendingLoadTest, ALoadTheNetworkLeftUnansweredEndsWhenTheReadyAdIsShown) {
+  const FormatCase& f = GetParam();
+  openAndInit("Services");
+  // Another ad on screen: this one stays ready, and the network ignores loads while ready.
+  fake().setReady(f.format, f.unit, true);
+  fire(f.displayFailed, f.unit, AdErrorCode::AdAlreadyShowing);
+  ASSERT_EQ(loads(), 1u);
+  showRequest();
+  fake().setReady(f.format, f.unit, false);
+  fire(f.hidden, f.unit);
+  EXPECT_EQ(loads(), 2u) << "the closing found the ignored load still pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PendingLoadTest, ::testing::ValuesIn(kFormats),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdsTest, BannerRecordAsksTheNetworkOnlyWhenItChanges) {
   openAndInit("Services", /*init=*/false);  // the SDK has not reported initialisation yet

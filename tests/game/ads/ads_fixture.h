@@ -63,7 +63,7 @@ inline std::string glassRound() {
 
 class AdsTest : public ::testing::Test {
  protected:
-  AdsTest() : rt_(options()), scenes_(FT_SOURCE_ASSETS) {
+  explicit AdsTest(RuntimeOptions o = options()) : rt_(std::move(o)), scenes_(FT_SOURCE_ASSETS) {
     scenes_.add("Services", scene("Services", kServices));
     scenes_.add("Facade", scene("Facade", R"({"id": "ads", "name": "ADS_Manager",
                                               "components": [{"type": "ADS_Manager"}]})"));
@@ -84,12 +84,16 @@ class AdsTest : public ::testing::Test {
   World& world() { return rt_.world(); }
 
   // Opens `scene`, runs its first frame and, unless told not to, lets the SDK report
-  // initialisation; the call record starts empty afterwards.
+  // initialisation and answer the two first loads, so that no load is pending; the call
+  // record starts empty afterwards. Whether an ad is ready stays the test's to set.
   void openAndInit(const std::string& sceneName, bool init = true) {
     rt_.open(sceneName);
     rt_.frame();
     if (init) {
       fake().fire(AdNotice::SdkInitialized);
+      rt_.frame();
+      fake().fire(AdNotice::InterstitialLoaded, kInterUnit);
+      fake().fire(AdNotice::RewardedLoaded, kRewardUnit);
       rt_.frame();
     }
     fake().clearCalls();

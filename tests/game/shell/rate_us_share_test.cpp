@@ -2,6 +2,7 @@
 // the store addresses opened, and the share request driven through the bridge.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,35 @@ TEST_F(RateShareTest, CountersOverPressSequences) {
           s.after)
           << "sequence " << i << ", press " << ++step << " (" << s.op << ")";
     }
+  }
+}
+
+// A damaged store may hold any value; a press counts a negative one as 0 and never
+// writes a negative value back.
+TEST_F(RateShareTest, DamagedCountersCountFromZero) {
+  struct Case {
+    const char* op;
+    const char* key;
+    int stored;
+    int after;
+    int done;  // RATE_CLICK after the press
+  };
+  const char* kYes = "User_RateUS_Click";
+  const char* kNo = "User_RateUS_Click_NO_Button";
+  const Case cases[] = {
+      {kYes, keys::RATE_CLICK_YES, -2, 1, 0},      {kYes, keys::RATE_CLICK_YES, -1, 1, 0},
+      {kYes, keys::RATE_CLICK_YES, INT_MIN, 1, 0}, {kYes, keys::RATE_CLICK_YES, INT_MAX, 0, 1},
+      {kNo, keys::RATE_CLICK_NO, -2, 1, 0},        {kNo, keys::RATE_CLICK_NO, INT_MIN, 1, 0},
+      {kNo, keys::RATE_CLICK_NO, INT_MAX, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << " = " << c.stored);
+    for (const char* k : {keys::RATE_CLICK_YES, keys::RATE_CLICK_NO, keys::RATE_CLICK})
+      rt_.world().prefs().setInt(k, 0);
+    rt_.world().prefs().setInt(c.key, c.stored);
+    press(c.op);
+    EXPECT_EQ(pref(c.key), c.after);
+    EXPECT_EQ(pref(keys::RATE_CLICK), c.done);
   }
 }
 
