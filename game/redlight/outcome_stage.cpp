@@ -53,12 +53,12 @@ void Outcome_Stage::Update() {
   }
   since_ += dt;
 
+  stepAside(clamp01(static_cast<float>(since_) / kStepSeconds));
   if (stage_ == Stage::Win) {
     poseToward(Win_Position, Win_Angles, dt);
     return;
   }
   poseToward(Death_Position, Death_Angles, dt);
-  stepAside(clamp01(static_cast<float>(since_) / kStepSeconds));
   if (Image* f = Flash.get()) {
     const double t = since_ - kShotAfter;
     const float a = t < 0 ? 0 : Flash_Alpha * (1 - clamp01(static_cast<float>(t) / Flash_Seconds));

@@ -1,8 +1,8 @@
 // Outcome_Stage: how the player's death and win are shown, on the follow camera. When
 // the runner is shot the camera pulls back and up over the body, the screen flashes
-// with the shot, a blood pool spreads under the body when it lands and the labels on
-// screen step aside; at the win the camera moves round to frame the runner (turned to
-// face it) with the doll behind, and the celebration objects come on.
+// with the shot and a blood pool spreads under the body when it lands; at the win the
+// camera comes down to frame the runner (turned to face it) with the doll behind, and
+// the celebration objects come on. Either way the labels on screen step aside.
 //
 //   Main Camera: {"type": "Outcome_Stage", "Player": {"ref": "player", "component":
 //   "PlayerMovement"},

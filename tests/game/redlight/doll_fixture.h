@@ -21,6 +21,7 @@ struct DollOptions {
   Vec3 player{0, 0, -2};
   std::vector<Vec3> spawns;  // one bot each
   bool withPlayer = true;
+  std::string extra;  // more objects, written at the end of the list
 };
 
 // Options with another light table, round time or no runner.
@@ -133,7 +134,8 @@ inline std::string dollScene(const DollOptions& o) {
     {"id": "complete", "name": "Complete", "parent": "canvas", "active": false},
     {"id": "summary", "name": "Summary", "parent": "complete", "components": [{"type": "Text"}]},
     {"id": "exit", "name": "Exit", "parent": "canvas", "active": false},
-    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false}
+    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false})" +
+         o.extra + R"(
   ]
 })";
 }

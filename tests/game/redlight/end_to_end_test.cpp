@@ -121,7 +121,7 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped RedLight scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 16668320224594714110ull) << "hash " << a;
+  EXPECT_EQ(a, 13600771853378576215ull) << "hash " << a;
 }
 
 }  // namespace ft::test
