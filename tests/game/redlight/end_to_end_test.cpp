@@ -34,6 +34,9 @@ TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNex
   ASSERT_TRUE(untilScene(run, "RedLight", 5));
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 60));
   EXPECT_NE(outcomes[0].find("RedLight level 1 won"), std::string::npos) << outcomes[0];
+  ASSERT_TRUE(run.until([&] { return run.active("CompleteDialog"); }, 3));
+  EXPECT_EQ(run.text("CompleteDialogBody").rfind("Level 1 cleared in ", 0), 0u)
+      << run.text("CompleteDialogBody");
   // The autoplayer presses the complete dialog's button: back to the loading screen,
   // which opens the entry after the run (the first again when the run is the only one).
   ASSERT_TRUE(untilScene(run, "Loading", 10));
@@ -75,6 +78,7 @@ TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollo
   const double lost = run.now();
   ASSERT_TRUE(run.until([&] { return run.active("FailDialog"); }, 3));
   EXPECT_NEAR(run.now() - lost, 2.0, 0.05);
+  EXPECT_EQ(run.text("FailDialogBody"), "You moved on red light.");
   // Retry reloads the same round at the same level.
   run.rt.press("RetryButton");
   ASSERT_TRUE(untilScene(run, "Loading", 1));
