@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "redlight/autoplay_redlight.h"
 #include "redlight_fixture.h"
 #include "shell/loading_fill.h"
+#include "ui/ui_system.h"
 
 namespace ft::test {
 
@@ -83,6 +85,26 @@ TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollo
   run.rt.press("RetryButton");
   ASSERT_TRUE(untilScene(run, "Loading", 1));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
+}
+
+// Space or Enter on the rate-us prompt (the desktop presses the default button) is "Not
+// now": it counts a decline and opens no page; rating takes the button itself. The prompt
+// shows over the home screen, whose start button is a default too.
+TEST(RedLightEndToEnd, TheRatePromptsDefaultButtonIsNotNow) {
+  RedLightRun run(3);
+  run.open();
+  run.rt.object("RateDialog")->SetActive(true);
+  run.rt.frame();
+  auto* ui = run.rt.world().system<UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->pressDefaultButton());
+  run.rt.frame();
+  EXPECT_FALSE(run.active("RateDialog"));
+  EXPECT_TRUE(run.active("HomeScreen")) << "the start button was not the one pressed";
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::RATE_CLICK_NO), 1);
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::RATE_CLICK_YES), 0);
+  ASSERT_NE(Platform::current(), nullptr);
+  EXPECT_TRUE(Platform::current()->openedUrls().empty());
 }
 
 // Positions and rotations of every object, and the round's state, folded into one number.
