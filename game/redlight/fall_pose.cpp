@@ -8,9 +8,10 @@
 namespace ft {
 
 void layBody(Transform& model, Vec3 where) {
-  // The fall clip drops the figure on its back along -Z; these headings lay it face
-  // down toward the doll, on either side, or askew.
-  static constexpr float kHeadings[] = {180, 125, 235, 90, 270, 160, 200, 35};
+  // The fall clip drops the figure on its back along -Z, toward the camera behind the
+  // runners; these headings lay it toward the doll, on either side, or askew, never
+  // back at the camera.
+  static constexpr float kHeadings[] = {180, 125, 235, 90, 270, 160, 200, 145};
   const auto cell = [](float v) {
     return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v * 4)));
   };
