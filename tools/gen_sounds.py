@@ -516,6 +516,20 @@ def loop_crossfade(x, loop_sec):
     return out
 
 
+def s_saw_whine(rng):
+    # The cutter's spinning saw: a whirring whine with a grinding edge; 1 s, loops.
+    d = 1.0
+    n = n_of(d)
+    # Whole cycles per loop for every partial, so the seam is silent.
+    whine = sine(lambda t: 880.0, d)
+    over = sine(lambda t: 1760.0, d)
+    hum = sine(lambda t: 220.0, d)
+    grit = loop_crossfade(biquad(noise(rng, d + 0.2), "bp", 3200, 2.0), d)
+    wobble = [0.8 + 0.2 * math.sin(TWO_PI * 8 * i / n) for i in range(n)]
+    x = [0.5 * a + 0.2 * b + 0.3 * c + 0.45 * g for a, b, c, g in zip(whine, over, hum, grit)]
+    return mul(x, wobble)
+
+
 def s_crowd(rng):
     # A murmuring crowd with slow swells; 4 s, loops without a seam.
     d, over = 4.0, 0.5
@@ -705,6 +719,7 @@ SOUNDS = {
     "cry": (s_cry, 0.85),
     "rope_creak": (s_rope_creak, 0.8),
     "music_loop": (s_music_loop, 0.8),
+    "saw_whine": (s_saw_whine, 0.7),
 }
 
 

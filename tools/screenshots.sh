@@ -20,9 +20,8 @@ shot Showcase 100 showcase.png
 shot Crowd 60 crowd.png
 shot Smoke 3 smoke.png
 
-# The red-light run from the game's own assets: the home screen, then a round in which the
-# player stands still while the crowd walks ahead (green) and freezes or is shot (red).
-# These are taken in a real X window under Xvfb when it is installed.
+# The red-light run from the game's own assets, in a real X window under Xvfb when it is
+# installed (frames step 1/60 s each, so a frame number is a moment of the round).
 game() {  # frames file [extra args]
   f=$1; n=$2; shift 2
   rm -f "$prefs/g.sqlite"
@@ -34,10 +33,24 @@ game() {  # frames file [extra args]
       --prefs "$prefs/g.sqlite" --scene RedLight --frames "$f" --screenshot "$out/$n" "$@" 2>&1
   fi | grep -E "wrote|error|cannot" || true
 }
+scripts=$root/tools/screenshots
 game 60 redlight_home.png
-game 250 redlight_green_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
-game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand.txt"
-game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
+# Just started, standing: the crowd sets off toward the finish arch, the hint names the keys.
+game 90 redlight_start.png --script "$scripts/redlight_stand.txt"
+# Green: the song bar under the label has run down most of the way.
+game 250 redlight_green_bar.png --script "$scripts/redlight_stand.txt"
+# Red: the doll faces the field, the laser is on a runner shot for moving.
+game 400 redlight_red.png --script "$scripts/redlight_stand.txt"
+# Running through the first red light: the camera pulls back over the body.
+game 450 redlight_shot.png --script "$scripts/redlight_hold_red.txt"
+# Standing behind the start line until the clock runs out (40 s): the reason on the dialog.
+game 2580 redlight_timeout.png --script "$scripts/redlight_stand.txt"
+# The built-in player wins level 1: the runner turns to the camera under the doll, confetti.
+game 1230 redlight_win.png --autoplay
+# Level 5: rain under an overcast sky, and the blade.
+game 400 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$scripts/redlight_stand.txt"
+# Level 4: run up to the blade's lane and look at the saw.
+game 640 redlight_saw.png --pref LEVEL_NUMBER=3 --script "$scripts/redlight_to_blade.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
 

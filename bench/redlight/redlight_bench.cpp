@@ -10,7 +10,7 @@
 // its clip and updates its trigger contacts every frame). The player stands at the start.
 // The first 600 frames (10 s of game time) run untimed, so the crowd is in the field.
 // Every repetition then times the same 400 frames (10 s to 16.7 s of game time): the
-// fastest bot reaches "TargetEnd" only after 18 s, and a bot standing there costs a
+// fastest bot reaches "TargetEnd" only after 20 s, and a bot standing there costs a
 // fraction of a walking one, so a free iteration count would time a different mix of
 // walkers and arrivals for every crowd size (a 100-bot run then spent most of its
 // frames on arrived bots).

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/math.h"
+
 namespace ft {
 
 struct AudioClip;
@@ -26,8 +28,19 @@ struct VoiceState {
   float pitch = 1;
   bool loop = false;
   bool paused = false;
-  double time = 0;      // logical playhead, seconds
-  uint64_t serial = 0;  // changes on each play()
+  double time = 0;       // logical playhead, seconds
+  uint64_t serial = 0;   // changes on each play()
+  bool spatial = false;  // positional: `position` in the world, attenuated by distance
+  Vec3 position;
+  float minDistance = 1;
+  float maxDistance = 100;
+};
+
+// Where the sounds are heard from: the main camera's pose (the origin when none).
+struct ListenerPose {
+  Vec3 position;
+  Vec3 forward = Vec3::forward();
+  Vec3 up = Vec3::up();
 };
 
 struct Voice {
@@ -40,6 +53,8 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual std::string_view name() const = 0;
   virtual void mirror(std::span<const Voice> voices) = 0;
+  // Called before each mirror(); devices that place sounds move their listener here.
+  virtual void placeListener(const ListenerPose&) {}
 };
 
 // No device: the logical state is all there is.
@@ -49,8 +64,9 @@ class SilentBackend final : public AudioBackend {
   void mirror(std::span<const Voice>) override {}
 };
 
-// OpenAL Soft: one AL source per voice, one AL buffer per clip. Positional sound is off:
-// every source plays relative to the listener, at its own gain.
+// OpenAL Soft: one AL source per voice, one AL buffer per clip. Spatial voices play at
+// their world position with the inverse-distance-clamped model (mono clips only: OpenAL
+// plays stereo unplaced); the others play relative to the listener, at their own gain.
 class OpenALBackend final : public AudioBackend {
  public:
   // Null when the device does not open (no sound card). An empty name is the default device.
@@ -58,6 +74,9 @@ class OpenALBackend final : public AudioBackend {
   ~OpenALBackend() override;
   std::string_view name() const override { return "openal"; }
   void mirror(std::span<const Voice> voices) override;
+  void placeListener(const ListenerPose& pose) override;
+  // The name the device reports for itself.
+  const std::string& deviceName() const;
 
   // What the device holds for a voice; for tests.
   struct Probe {
@@ -68,6 +87,10 @@ class OpenALBackend final : public AudioBackend {
     float gain = 0;
     float pitch = 0;
     float listenerGain = 0;
+    bool relative = true;
+    Vec3 position;
+    float referenceDistance = 0;
+    float maxDistance = 0;
   };
   Probe probe(uint64_t voiceId) const;
   size_t bufferCount() const;

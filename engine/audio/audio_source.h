@@ -15,6 +15,11 @@
 // stop and end is a line "sound start|stop|end OBJECT clip \"NAME\"". Changing `clip` while playing
 // stops it; the new clip sounds at the next play(). A clip that cannot load leaves the source
 // silent and not playing (the cache logs it once). Needs installAudio(world).
+// Placed sounds: with `spatial` set the device plays the source from its object's
+// position and quietens it with distance from the listener (the camera tagged
+// "MainCamera"): full level up to minDistance, then falling as minDistance / distance,
+// no further past maxDistance. Interface sounds leave it off. The logical gain does not
+// change with distance.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +42,9 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   bool ignoreListenerVolume = false;
   bool mute = false;
+  bool spatial = false;     // placed in the world: positional, attenuated by distance
+  float minDistance = 4;    // metres heard at full level
+  float maxDistance = 120;  // metres past which it gets no quieter
 
   void play();
   void stop();

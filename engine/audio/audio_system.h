@@ -63,6 +63,7 @@ class AudioSystem : public System {
   float listenerVolume_ = 1;
   std::vector<Tracked> tracked_;
   std::vector<Voice> scratch_;
+  Ref<GameObject> listener_;  // the camera heard from, found again when it goes
   uint64_t nextVoice_ = 1;
 };
 

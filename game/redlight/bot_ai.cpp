@@ -6,6 +6,7 @@
 #include "core/reflect.h"
 #include "core/world.h"
 #include "fx/particle_system.h"
+#include "redlight/fall_pose.h"
 #include "redlight/game_manager.h"
 #include "redlight/runner_clips.h"
 
@@ -106,6 +107,7 @@ Routine BotAI::DeadthAnimation() {
 Routine BotAI::Wait_For_Player_Fall_Down() {
   co_await wait(0.3);
   playClip(clips::kFall);
+  if (Animation* a = Anim_Obj.get()) layBody(a->transform(), transform().position());
   if (Blood_Particle) Blood_Particle->play();
 }
 

@@ -4,6 +4,8 @@
 #include "core/world.h"
 #include "fx/particle_system.h"
 #include "round/register_round.h"
+
+#include <cstdio>
 #include "shell/progress_keys.h"
 #include "ui/graphics.h"
 #include "ui/text_mesh.h"
@@ -42,6 +44,8 @@ void GameManager::onSceneStartBegin() {
 }
 
 void GameManager::onClockSet() {
+  failCause_ = FailCause::None;
+  roundLength_ = timeValue;
   weatherAndBlade(level());
 }
 
@@ -109,8 +113,11 @@ Routine GameManager::Wait_For_Green_RED_Light() {
     if (walkTime() > 0) dollSing->pitch = kSongSeconds / walkTime();
     dollSing->play();
   }
+  walkStart_ = Time::time();
+  walkLength_ = walkTime();
   co_await wait(walkTime());
 
+  walkStart_ = -1;
   headTime = true;
   if (dollHeadOn) dollHeadOn->play();
   if (dollSing) dollSing->stop();
@@ -123,6 +130,11 @@ Routine GameManager::Wait_For_Green_RED_Light() {
       ++TEMP_SQ;
   }
   lightCycle_ = startRoutine(Wait_For_Green_RED_Light());
+}
+
+float GameManager::walkPhaseLeft() const {
+  if (walkStart_ < 0 || walkLength_ <= 0 || headTime) return 0;
+  return clamp01(1 - static_cast<float>(Time::time() - walkStart_) / walkLength_);
 }
 
 void GameManager::stopLightCycle() {
@@ -147,6 +159,7 @@ void GameManager::onDisplayTime() {
 
 void GameManager::HeadTime(float /*secs*/) {
   if (timeValue <= 0) {
+    noteFailCause(FailCause::TimeOut);
     headTimeFinish = true;
     RotHead(180);
     GameOver();  // ends the round at once, so this runs on one frame only
@@ -217,6 +230,36 @@ void GameManager::onRoundEnd(bool won) {
   else
     stopLightCycle();
   if (dollSing && dollSing->isPlaying()) dollSing->stop();
+  walkStart_ = -1;
+  if (won && Win_Summary_TXT) {
+    // The level advance comes later in the win sequence: the shown level is still this one.
+    const int shown = Prefs::getInt(keys::DISPLAY_LEVEL_NUMBER);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Level %lld cleared in %.1f s",
+                  static_cast<long long>(shown < 0 ? 0 : shown) + 1,
+                  static_cast<double>(roundSeconds()));
+    Win_Summary_TXT->text = buf;
+  }
+}
+
+void GameManager::onGameOverBegin() {
+  // Only the clock and the player's fall end a doll round; a loss with no cause noted
+  // can only be the clock's.
+  if (failCause_ == FailCause::None) failCause_ = FailCause::TimeOut;
+  if (Fail_Reason_TXT) Fail_Reason_TXT->text = reasonFor(failCause_);
+}
+
+const std::string& GameManager::reasonFor(FailCause c) const {
+  switch (c) {
+    case FailCause::RedLight:
+      return Red_Light_Reason;
+    case FailCause::Blade:
+      return Blade_Reason;
+    case FailCause::None:
+    case FailCause::TimeOut:
+      break;
+  }
+  return Time_Out_Reason;
 }
 
 // The doll round's own references are tested before use (fixtures without a doll
@@ -251,7 +294,12 @@ void registerGameManager(TypeRegistry& r) {
       .field("StopTime", &GM::StopTime)
       .field("TEMP_SQ", &GM::TEMP_SQ)
       .field("Remain_Kill_TXT", &GM::Remain_Kill_TXT)
-      .field("Total_Player", &GM::Total_Player);
+      .field("Total_Player", &GM::Total_Player)
+      .field("Fail_Reason_TXT", &GM::Fail_Reason_TXT)
+      .field("Red_Light_Reason", &GM::Red_Light_Reason)
+      .field("Blade_Reason", &GM::Blade_Reason)
+      .field("Time_Out_Reason", &GM::Time_Out_Reason)
+      .field("Win_Summary_TXT", &GM::Win_Summary_TXT);
   b.op("Tap_ToStart", &GM::Tap_ToStart).op("Shoot_Enemy", &GM::Shoot_Enemy);
 }
 

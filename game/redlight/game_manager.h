@@ -14,6 +14,9 @@
 // at 456, falls by 20..29 per shot, never below 128, and reads 128 after a win.
 // Scene references the round needs (Head, the doll sounds, Bot, the tables) are
 // tested before use: a scene without them runs the shared lifecycle only.
+// The fail dialog's reason line says what ended the round: the first cause noted
+// (a shot on red, the blade, the clock at zero) wins; the win dialog's summary names
+// the level just cleared and the time it took.
 #pragma once
 
 #include <vector>
@@ -24,6 +27,9 @@
 namespace ft {
 
 class Transform;
+
+// What ended a lost round, as the fail dialog tells it.
+enum class FailCause { None, RedLight, Blade, TimeOut };
 
 class GameManager : public RoundManager {
  public:
@@ -58,6 +64,12 @@ class GameManager : public RoundManager {
   Ref<GameObject> Bot;
   Ref<TextMesh> Timer_TXT;  // optional in-world clock
   bool IS_Lazer = false;
+  // The dialogs' own lines (optional): why the round was lost, what was cleared.
+  Ref<Text> Fail_Reason_TXT;
+  std::string Red_Light_Reason = "You moved on red light.";
+  std::string Blade_Reason = "The blade cut you.";
+  std::string Time_Out_Reason = "Time ran out.";
+  Ref<Text> Win_Summary_TXT;
 
   GameManager() : RoundManager(kDollRoundRules) {}
   void Awake() override { instance = this; }
@@ -71,6 +83,18 @@ class GameManager : public RoundManager {
   const std::vector<Ref<GameObject>>& bots() const { return bots_; }
   bool laserFired() const { return IS_Lazer; }
 
+  // The player's death notes its cause; the first one noted in a round stays.
+  void noteFailCause(FailCause c) {
+    if (failCause_ == FailCause::None) failCause_ = c;
+  }
+  FailCause failCause() const { return failCause_; }
+  // The line the fail dialog shows for a cause.
+  const std::string& reasonFor(FailCause c) const;
+  // How much of the current walk phase is left, 1 at its start down to 0; 0 on red.
+  float walkPhaseLeft() const;
+  // Seconds the running (or ended) round has taken so far.
+  float roundSeconds() const { return roundLength_ - timeValue; }
+
  protected:
   float fallbackRoundTime() const override { return minutes * 60; }
   void writeClock(const std::string& text) override;
@@ -79,6 +103,7 @@ class GameManager : public RoundManager {
   void afterClockStep() override;
   void onDisplayTime() override;
   void onRoundEnd(bool won) override;
+  void onGameOverBegin() override;
 
  private:
   // Once per running frame, after the clock step. The argument is not used.
@@ -99,6 +124,10 @@ class GameManager : public RoundManager {
   float stopTime() const;
 
   RoutineId lightCycle_ = 0;
+  FailCause failCause_ = FailCause::None;
+  float roundLength_ = 0;
+  double walkStart_ = -1;  // game time the current walk phase began; < 0 on red
+  float walkLength_ = 0;
   std::vector<Ref<GameObject>> bots_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "fx/particle_system.h"
 #include "physics/rigidbody.h"
+#include "redlight/fall_pose.h"
 #include "redlight/game_manager.h"
 #include "redlight/runner_clips.h"
 #include "ui/joystick.h"
@@ -32,6 +33,9 @@ void PlayerMovement::Update() {
     }
   }
   if (((GameManager::headTime && isMoving) || GameManager::headTimeFinish) && isInDeathZone) {
+    if (GameManager* gm = GameManager::instance.get())
+      gm->noteFailCause(GameManager::headTime && isMoving ? FailCause::RedLight
+                                                          : FailCause::TimeOut);
     isDying = true;
     if (anim) anim->setBool("isDying", true);
     startRoutine(Wait_For_Player_Fall_Down());
@@ -49,6 +53,7 @@ void PlayerMovement::OnTriggerExit(const Contact& c) {
 
 void PlayerMovement::Cutter_Death() {
   if (isDying) return;
+  if (GameManager* gm = GameManager::instance.get()) gm->noteFailCause(FailCause::Blade);
   isDying = true;
   startRoutine(Wait_For_Player_Fall_Down());
 }
@@ -58,7 +63,10 @@ Routine PlayerMovement::Wait_For_Player_Fall_Down() {
   if (GameManager* gm = GameManager::instance.get()) gm->Shoot_Enemy();
   if (shoot) shoot->play();
   co_await wait(0.3);
-  if (Anim_Obj) Anim_Obj->play(clips::kFall);
+  if (Anim_Obj) {
+    Anim_Obj->play(clips::kFall);
+    layBody(Anim_Obj->transform(), transform().position());
+  }
   if (Blood_Particle) Blood_Particle->play();
   if (auto* rb = gameObject().getComponent<Rigidbody>()) rb->setKinematic(true);
   switchJoystickOff();

@@ -5,8 +5,13 @@
 #include "redlight/finish_line_check.h"
 #include "redlight/first_person_example.h"
 #include "redlight/game_manager.h"
+#include "redlight/laser_aim.h"
+#include "redlight/outcome_stage.h"
+#include "redlight/overcast.h"
 #include "redlight/player_movement.h"
+#include "redlight/rain_streaks.h"
 #include "redlight/random_model.h"
+#include "redlight/song_bar.h"
 #include "redlight/texture_change.h"
 
 namespace ft {
@@ -20,6 +25,11 @@ void registerRedLight(TypeRegistry& r) {
   registerCutterDetectionCheck(r);
   registerRandomModel(r);
   registerTextureChange(r);
+  registerOutcomeStage(r);
+  registerLaserAim(r);
+  registerSongBar(r);
+  registerRainStreaks(r);
+  registerOvercast(r);
 }
 
 }  // namespace ft

@@ -28,8 +28,10 @@ class Sound_Manager : public Behaviour {
  public:
   static inline Ref<Sound_Manager> instance;
 
-  // The level the music plays at, whatever the listener volume.
-  static constexpr float kMusicVolume = 0.03f;
+  // The level the music plays at, whatever the listener volume: about 10 dB under the
+  // effects, so it is heard beneath them (our loop is mastered near full scale; at 0.03
+  // it sat near -47 dBFS and the music switch seemed to do nothing).
+  static constexpr float kMusicVolume = 0.3f;
 
   Ref<AudioSource> Playarea_BG;
   Ref<AudioSource> BT_Sound;

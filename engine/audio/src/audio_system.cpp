@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "audio/audio_source.h"
+#include "core/game_object.h"
 #include "core/reflect.h"
+#include "core/transform.h"
 
 namespace ft {
 
@@ -75,8 +77,26 @@ void AudioSystem::endFrame() {
     v.paused = s.paused_;
     v.time = s.time_;
     v.serial = s.serial_;
+    v.spatial = s.spatial;
+    if (s.spatial) {
+      v.position = s.transform().position();
+      v.minDistance = std::max(0.01f, s.minDistance);
+      v.maxDistance = std::max(v.minDistance, s.maxDistance);
+    }
     scratch_.push_back({t.id, v});
   }
+  ListenerPose pose;
+  // The scan runs only when the camera changes: a crowd scene holds many objects.
+  GameObject* cam = listener_.get();
+  if (!cam || !cam->activeInHierarchy() || !cam->compareTag("MainCamera")) {
+    cam = world_.findWithTag("MainCamera");
+    listener_ = cam;
+  }
+  if (cam) {
+    const Transform& ct = cam->transform();
+    pose = {ct.position(), ct.forward(), ct.up()};
+  }
+  backend_->placeListener(pose);
   backend_->mirror(scratch_);
 }
 

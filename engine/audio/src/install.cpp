@@ -9,8 +9,12 @@ AudioSystem& installAudio(World& world, AudioBackendKind kind, std::string_view 
   if (sys && (!wantDevice || sys->backend().name() != "silent")) return *sys;
   std::unique_ptr<AudioBackend> b;
   if (wantDevice) {
-    b = OpenALBackend::open(deviceName);
-    if (!b) world.logHub().write("audio: no sound device, running silent");
+    auto al = OpenALBackend::open(deviceName);
+    if (al)
+      world.logHub().write("audio: sound device \"" + al->deviceName() + "\" opened");
+    else
+      world.logHub().write("audio: no sound device, running silent");
+    b = std::move(al);
   }
   if (sys) {
     if (b) sys->setBackend(std::move(b));

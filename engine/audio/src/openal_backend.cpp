@@ -13,12 +13,15 @@ namespace ft {
 struct OpenALBackend::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+  std::string deviceName;
   struct Src {
     ALuint al = 0;
     ALuint buffer = 0;
     uint64_t serial = 0;
     float gain = -1, pitch = -1;
     int loop = -1;
+    int spatial = -1;
+    float minDistance = -1, maxDistance = -1;
     bool seen = false;
   };
   std::map<uint64_t, Src> sources;
@@ -65,6 +68,8 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open(std::string_view deviceName) 
   if (!impl->context || !alcMakeContextCurrent(impl->context)) return nullptr;
   // Listener volume is folded into each source's gain, so the device's listener stays at 1.
   alListenerf(AL_GAIN, 1.0f);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  if (const ALCchar* n = alcGetString(impl->device, ALC_DEVICE_SPECIFIER)) impl->deviceName = n;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
 }
 
@@ -94,6 +99,19 @@ void OpenALBackend::mirror(std::span<const Voice> voices) {
     // AL refuses a pitch of 0; a held playhead is mirrored as a pause below.
     float pitch = std::max(v.state.pitch, 1e-3f);
     if (pitch != s.pitch) alSourcef(s.al, AL_PITCH, s.pitch = pitch);
+    const int spatial = v.state.spatial ? 1 : 0;
+    if (spatial != s.spatial) {
+      alSourcei(s.al, AL_SOURCE_RELATIVE, (s.spatial = spatial) ? AL_FALSE : AL_TRUE);
+      if (!spatial) alSource3f(s.al, AL_POSITION, 0, 0, 0);
+    }
+    if (spatial) {
+      const Vec3 p = v.state.position;
+      alSource3f(s.al, AL_POSITION, p.x, p.y, p.z);
+      if (v.state.minDistance != s.minDistance)
+        alSourcef(s.al, AL_REFERENCE_DISTANCE, s.minDistance = v.state.minDistance);
+      if (v.state.maxDistance != s.maxDistance)
+        alSourcef(s.al, AL_MAX_DISTANCE, s.maxDistance = v.state.maxDistance);
+    }
     int loop = v.state.loop ? 1 : 0;
     if (loop != s.loop) alSourcei(s.al, AL_LOOPING, (s.loop = loop) ? AL_TRUE : AL_FALSE);
     const bool hold = v.state.paused || v.state.pitch <= 0;
@@ -120,6 +138,18 @@ void OpenALBackend::mirror(std::span<const Voice> voices) {
   }
 }
 
+void OpenALBackend::placeListener(const ListenerPose& pose) {
+  impl_->current();
+  alListener3f(AL_POSITION, pose.position.x, pose.position.y, pose.position.z);
+  const ALfloat orientation[6] = {pose.forward.x, pose.forward.y, pose.forward.z,
+                                  pose.up.x,      pose.up.y,      pose.up.z};
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+const std::string& OpenALBackend::deviceName() const {
+  return impl_->deviceName;
+}
+
 OpenALBackend::Probe OpenALBackend::probe(uint64_t voiceId) const {
   Probe p;
   impl_->current();
@@ -136,6 +166,12 @@ OpenALBackend::Probe OpenALBackend::probe(uint64_t voiceId) const {
   p.looping = looping == AL_TRUE;
   alGetSourcef(al, AL_GAIN, &p.gain);
   alGetSourcef(al, AL_PITCH, &p.pitch);
+  ALint rel = 0;
+  alGetSourcei(al, AL_SOURCE_RELATIVE, &rel);
+  p.relative = rel == AL_TRUE;
+  alGetSource3f(al, AL_POSITION, &p.position.x, &p.position.y, &p.position.z);
+  alGetSourcef(al, AL_REFERENCE_DISTANCE, &p.referenceDistance);
+  alGetSourcef(al, AL_MAX_DISTANCE, &p.maxDistance);
   return p;
 }
 

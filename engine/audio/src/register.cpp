@@ -12,6 +12,9 @@ void registerAudioTypes(TypeRegistry& r) {
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
       .field("mute", &AudioSource::mute)
+      .field("spatial", &AudioSource::spatial)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
       .reading<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
       .reading<float>("time", [](const AudioSource& s) { return s.time(); })
       .reading<int>("playCount",

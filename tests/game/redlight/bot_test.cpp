@@ -121,8 +121,9 @@ TEST(Bots, TheyWalkTowardTheTargetOnGreenAndTheCutterKillsThemWithoutAShot) {
   run.rt.seconds(1);
   const float walked = bs[0]->transform().position().z - z0;
   EXPECT_GT(walked, 0.5f * (bs[0]->walkSpeed() - 0.1f));
-  EXPECT_LE(bs[0]->walkSpeed(), 3.2f) << "the template's speed lowered by up to 1";
-  EXPECT_GE(bs[0]->walkSpeed(), 2.2f);
+  const float templateSpeed = gm.Bot->getComponent<BotAI>()->walkSpeed();
+  EXPECT_LE(bs[0]->walkSpeed(), templateSpeed) << "the template's speed lowered by up to 1";
+  EXPECT_GE(bs[0]->walkSpeed(), templateSpeed - 1);
   EXPECT_GE(bs[0]->intelligence, 30);
   EXPECT_LE(bs[0]->intelligence, 100);
   run.rt.object("Blade")->transform().setPosition(bs[2]->transform().position());

@@ -21,6 +21,7 @@ struct DollOptions {
   Vec3 player{0, 0, -2};
   std::vector<Vec3> spawns;  // one bot each
   bool withPlayer = true;
+  std::string extra;  // more objects, written at the end of the list
 };
 
 // Options with another light table, round time or no runner.
@@ -89,7 +90,8 @@ inline std::string dollScene(const DollOptions& o) {
        "GreenLight_Obj_UI": {"ref": "greenUi"}, "RedLight_Obj_UI": {"ref": "redUi"},
        "Eye_Lazer_Obj": {"ref": "laser"}, "Rain_Obj": {"ref": "rain"}, "Snow_Obj": {"ref": "snow"},
        "Cutter_Blade_Obj": {"ref": "cutter"}, "Muzzel_Effect_Obj": [{"ref": "flash0"}, {"ref": "flash1"}],
-       "LVL_NO_TXT": {"ref": "level"}, "Remain_Kill_TXT": {"ref": "remain"}}]},
+       "LVL_NO_TXT": {"ref": "level"}, "Remain_Kill_TXT": {"ref": "remain"},
+       "Fail_Reason_TXT": {"ref": "reason"}, "Win_Summary_TXT": {"ref": "summary"}}]},
     {"id": "song", "name": "Song", "components": [{"type": "AudioSource", "clip": "doll_song"}]},
     {"id": "headOff", "name": "HeadOff", "components": [{"type": "AudioSource", "clip": "head_turn_off"}]},
     {"id": "headOn", "name": "HeadOn", "components": [{"type": "AudioSource", "clip": "head_turn_on"}]},
@@ -128,9 +130,12 @@ inline std::string dollScene(const DollOptions& o) {
          onPress + R"(}]},
     {"id": "home", "name": "Home", "parent": "canvas"},
     {"id": "fail", "name": "Fail", "parent": "canvas", "active": false},
+    {"id": "reason", "name": "Reason", "parent": "fail", "components": [{"type": "Text"}]},
     {"id": "complete", "name": "Complete", "parent": "canvas", "active": false},
+    {"id": "summary", "name": "Summary", "parent": "complete", "components": [{"type": "Text"}]},
     {"id": "exit", "name": "Exit", "parent": "canvas", "active": false},
-    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false}
+    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false})" +
+         o.extra + R"(
   ]
 })";
 }

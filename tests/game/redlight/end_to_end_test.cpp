@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "redlight/autoplay_redlight.h"
 #include "redlight_fixture.h"
 #include "shell/loading_fill.h"
+#include "ui/ui_system.h"
 
 namespace ft::test {
 
@@ -35,6 +37,9 @@ TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNex
   ASSERT_TRUE(untilScene(run, "RedLight", 5));
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 60));
   EXPECT_NE(outcomes[0].find("RedLight level 1 won"), std::string::npos) << outcomes[0];
+  ASSERT_TRUE(run.until([&] { return run.active("CompleteDialog"); }, 3));
+  EXPECT_EQ(run.text("CompleteDialogBody").rfind("Level 1 cleared in ", 0), 0u)
+      << run.text("CompleteDialogBody");
   // The autoplayer presses the complete dialog's button: back to the loading screen,
   // which opens the entry after the run (the first again when the run is the only one).
   ASSERT_TRUE(untilScene(run, "Loading", 10));
@@ -92,10 +97,31 @@ TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollo
   const double lost = run.now();
   ASSERT_TRUE(run.until([&] { return run.active("FailDialog"); }, 3));
   EXPECT_NEAR(run.now() - lost, 2.0, 0.05);
+  EXPECT_EQ(run.text("FailDialogBody"), "You moved on red light.");
   // Retry reloads the same round at the same level.
   run.rt.press("RetryButton");
   ASSERT_TRUE(untilScene(run, "Loading", 1));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
+}
+
+// Space or Enter on the rate-us prompt (the desktop presses the default button) is "Not
+// now": it counts a decline and opens no page; rating takes the button itself. The prompt
+// shows over the home screen, whose start button is a default too.
+TEST(RedLightEndToEnd, TheRatePromptsDefaultButtonIsNotNow) {
+  RedLightRun run(3);
+  run.open();
+  run.rt.object("RateDialog")->SetActive(true);
+  run.rt.frame();
+  auto* ui = run.rt.world().system<UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->pressDefaultButton());
+  run.rt.frame();
+  EXPECT_FALSE(run.active("RateDialog"));
+  EXPECT_TRUE(run.active("HomeScreen")) << "the start button was not the one pressed";
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::RATE_CLICK_NO), 1);
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::RATE_CLICK_YES), 0);
+  ASSERT_NE(Platform::current(), nullptr);
+  EXPECT_TRUE(Platform::current()->openedUrls().empty());
 }
 
 // Positions and rotations of every object, and the round's state, folded into one number.
@@ -138,7 +164,7 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped RedLight scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 4753823087850349021ull) << "hash " << a;
+  EXPECT_EQ(a, 5048160099945893062ull) << "hash " << a;
 }
 
 }  // namespace ft::test
