@@ -1,6 +1,7 @@
 #include "autoplay.h"
 
 #include "core/world.h"
+#include "glass/autoplay_glass.h"
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
 #include "redlight/autoplay_redlight.h"
@@ -25,6 +26,7 @@ class AdCloser : public System {
 
 void installAutoplay(World& w, const AutoplayConfig& config) {
   installRedLightAutoplay(w, config);
+  installGlassAutoplay(w, config);
   if (!w.system<AdCloser>()) w.addSystem<AdCloser>();
 }
 

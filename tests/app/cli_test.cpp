@@ -151,7 +151,7 @@ TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
     return n;
   };
   EXPECT_EQ(count("autoplay: RedLight level 1 won"), 1u) << r.out;
-  EXPECT_EQ(count("autoplay: RedLight level 2 won"), 1u) << r.out;
+  EXPECT_EQ(count("autoplay: Glass level 1 won"), 1u) << r.out;
   EXPECT_EQ(count("Interstitial revenue paid"), 2u) << r.out;
   EXPECT_EQ(count("AdAlreadyShowing"), 0u) << r.out;
 }
