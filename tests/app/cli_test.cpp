@@ -143,7 +143,7 @@ TEST(Cli, ADamagedStoreIsRefusedAndLeftAlone) {
 // shows too (left open, every later one would fail as "already showing").
 TEST(Cli, AutoplayWinsRoundsAndEachInterstitialShowsAfterTheLastClosed) {
   Outcome r =
-      run("--headless --autoplay --seconds 45 --trace --prefs " + prefsFile(), FT_SOURCE_ASSETS);
+      run("--headless --autoplay --seconds 55 --trace --prefs " + prefsFile(), FT_SOURCE_ASSETS);
   ASSERT_EQ(r.status, 0) << r.out;
   auto count = [&](const std::string& s) {
     size_t n = 0;

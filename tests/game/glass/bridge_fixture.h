@@ -95,7 +95,7 @@ inline std::string bridgeScene(const BridgeOptions& o) {
     s << R"(    {"id": "player", "name": "Player", "tag": "Player", "position": [)" << o.jumperAt.x
       << ", " << o.jumperAt.y << ", " << o.jumperAt.z << R"(],
      "components": [
-       {"type": "Rigidbody", "mass": 1, "drag": 1, "freezeRotation": true},
+       {"type": "Rigidbody", "mass": 0.5, "drag": 3, "freezeRotation": true},
        {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.5, 1.8, 0.4]},
        {"type": "Animator", "controller": "Jumper"},
        {"type": "Player", "PlayerAnimator": {"ref": "player"}, "Confetti": {"ref": "confetti"}, "JumpDistance": {"ref": "marker"}},

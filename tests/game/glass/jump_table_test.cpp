@@ -41,12 +41,16 @@ void standAt(GlassRun& run, Vec3 spot, Direction lane) {
   run.rt.seconds(0.3);
 }
 
-Landing jumpFrom(GlassRun& run, Direction command) {
-  Landing l;
-  if (command == Direction::left)
+void command(GlassRun& run, Direction d) {
+  if (d == Direction::left)
     run.player().BT_Left_Move();
   else
     run.player().BT_Right_Move();
+}
+
+Landing jumpFrom(GlassRun& run, Direction d) {
+  Landing l;
+  command(run, d);
   if (!run.until([&] { return !run.player().IsGrounded; }, 0.5)) return l;
   l.grounded = run.until([&] { return run.player().IsGrounded; }, 3);
   run.rt.seconds(1.0);
@@ -115,6 +119,30 @@ TEST(GlassJumpTable, EveryAcceptedCommandLandsOnTheIntendedPanelOfTheNextRow) {
     EXPECT_LT(std::fabs(l.rest.z - goal.z), 1.0f) << l.rest.z;
     EXPECT_GT(l.rest.y, -0.05f);
     EXPECT_EQ(b.run.player().PlayerDirection, c.command);
+  }
+}
+
+// A player who taps again the moment the jumper lands: the jump starts while the body
+// still carries its landing speed, and must still reach the intended panel each time.
+// Lane sequences: always left, always right, zig-zag, and two mixed ones.
+TEST(GlassJumpTable, CommandsGivenOnTheFrameOfLandingStillLandOnTheIntendedPanels) {
+  const std::vector<std::string> sequences{"LLLLLLLLLLLLLL", "RRRRRRRRRRRRRR", "LRLRLRLRLRLRLR",
+                                           "RRLLRLLLRRRLRL", "LRRRLLRLRRLLLR"};
+  for (const std::string& seq : sequences) {
+    SCOPED_TRACE(seq);
+    QuietBridge b;
+    ASSERT_GE(b.rows.size(), seq.size());
+    for (size_t r = 0; r < seq.size(); ++r) {
+      const Direction cmd = seq[r] == 'L' ? Direction::left : Direction::right;
+      ASSERT_TRUE(b.run.until([&] { return b.run.player().IsGrounded; }, 3)) << "row " << r;
+      command(b.run, cmd);
+      ASSERT_TRUE(b.run.until([&] { return !b.run.player().IsGrounded; }, 0.5)) << "row " << r;
+      ASSERT_TRUE(b.run.until([&] { return b.run.player().IsGrounded; }, 3)) << "row " << r;
+      const Vec3 goal = panelCentre(*b.rows[r], cmd == Direction::left ? 0 : 1);
+      const Vec3 at = b.run.at();
+      EXPECT_LT(std::fabs(at.x - goal.x), 0.75f) << "row " << r << " x " << at.x;
+      EXPECT_LT(std::fabs(at.z - goal.z), 1.0f) << "row " << r << " z " << at.z;
+    }
   }
 }
 

@@ -91,8 +91,8 @@ TEST(GlassJumper, ACommandCountsOnlyWhileAliveRunningAcceptingAndStanding) {
     }
 }
 
-// Forces for one physics step of 0.02 s on a body of mass 1: the velocity change is
-// force x 0.02 (drag acts from the next step). The jumper stands at x 10, height 2, z 5.
+// Forces for one physics step of 0.02 s: the velocity change is force x 0.02 / mass (drag
+// acts from the next step). The jumper stands at x 10, height 2, z 5.
 TEST(GlassJumper, EachLaneAndCommandPushesByTheLateralTable) {
   struct Case {
     Direction lane, command;
@@ -119,7 +119,7 @@ TEST(GlassJumper, EachLaneAndCommandPushesByTheLateralTable) {
     run.player().PlayerDirection = c.lane;
     command(run, c.command);
     const Vec3 v = velocityAfterTheNextStep(run);
-    const float k = 0.02f;
+    const float k = 0.02f / run.body().mass();
     EXPECT_NEAR(v.x, c.bx * k, 0.05f);
     EXPECT_NEAR(v.z, (z + 320) * k, 0.05f);
     EXPECT_NEAR(v.y, (230 + y) * k, 0.3f);  // less the step's gravity

@@ -1,0 +1,82 @@
+// The shipped glass scene end to end: the loading scene opens it at its entry, the
+// autoplayer wins, the level advances and the next visit opens the next game; a jump
+// onto the fragile panel breaks it and the fall ends in the fail dialog.
+#include <gtest/gtest.h>
+
+#include "glass/autoplay_glass.h"
+#include "glass/break_glass.h"
+#include "glass_fixture.h"
+#include "shell/loading_fill.h"
+
+namespace ft::test {
+
+namespace {
+
+bool untilScene(GlassRun& run, const std::string& name, double maxSeconds) {
+  return run.until([&] { return run.rt.world().sceneName() == name; }, maxSeconds);
+}
+
+}  // namespace
+
+TEST(GlassEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGame) {
+  GlassRun run(5);
+  std::vector<std::string> outcomes;
+  installGlassAutoplay(run.rt.world(),
+                       {.print = [&](const std::string& l) { outcomes.push_back(l); }});
+  run.rt.open("Loading");
+  const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
+  const auto entry = std::find(list.begin(), list.end(), "Glass");
+  ASSERT_NE(entry, list.end());
+  const int index = static_cast<int>(entry - list.begin());
+  run.rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
+  ASSERT_TRUE(untilScene(run, "Glass", 5));
+  ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 90));
+  EXPECT_NE(outcomes[0].find("Glass level 1 won"), std::string::npos) << outcomes[0];
+  EXPECT_TRUE(run.rt.logged("finish"));
+  ASSERT_TRUE(untilScene(run, "Loading", 10));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 1);
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), index + 1);
+  // The entry after the bridge, or the first one when the bridge is the last.
+  const std::string next = list[static_cast<size_t>(index + 1) % list.size()];
+  ASSERT_TRUE(run.until([&] { return run.rt.world().sceneName() != "Loading"; }, 5));
+  EXPECT_EQ(run.rt.world().sceneName(), next);
+}
+
+// Every level of the table is crossed by the autoplayer that follows the hint.
+TEST(GlassEndToEnd, FollowingTheHintCrossesEveryTabledLevel) {
+  for (int level = 0; level < 10; ++level) {
+    SCOPED_TRACE(level);
+    GlassRun run(static_cast<uint64_t>(level) + 11);
+    std::vector<std::string> outcomes;
+    installGlassAutoplay(run.rt.world(),
+                         {.print = [&](const std::string& l) { outcomes.push_back(l); }});
+    run.setLevel(level);
+    run.open();
+    ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 70));
+    EXPECT_NE(outcomes[0].find(" won"), std::string::npos) << outcomes[0];
+  }
+}
+
+// The player presses the key of the side whose panel is fragile: it breaks under the
+// jumper, who falls into the death trigger; the fail dialog follows.
+TEST(GlassEndToEnd, AJumpOntoTheFragilePanelBreaksItAndTheFallFailsTheRound) {
+  GlassRun run;
+  run.open();
+  run.start();
+  auto* first = run.rows().front();
+  const bool leftBreaks = first->Glass_Obj[0]->getComponent<glass::BreakGlass>()->BreakByImpulse;
+  Ref<GameObject> fragile = first->Glass_Obj[leftBreaks ? 0 : 1];
+  run.rt.key(leftBreaks ? Key::A : Key::D);
+  run.rt.frame();
+  EXPECT_EQ(run.player().PlayerDirection,
+            leftBreaks ? glass::Direction::left : glass::Direction::right);
+  ASSERT_TRUE(run.until([&] { return !fragile; }, 2));
+  EXPECT_FALSE(run.player().ISGAME_Running);
+  ASSERT_TRUE(run.until([&] { return run.gm().outcome() == RoundOutcome::Lost; }, 5));
+  EXPECT_FALSE(run.player().isAlive);
+  run.rt.seconds(1.1);
+  EXPECT_TRUE(run.active("FailDialog"));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 0);
+}
+
+}  // namespace ft::test
