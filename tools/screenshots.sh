@@ -40,3 +40,10 @@ game 430 redlight_red_crowd.png --script "$root/tools/screenshots/redlight_stand
 game 330 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$root/tools/screenshots/redlight_stand.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
+# The glass bridge: the home screen, the countdown with the safe panels lit, a jump in the
+# air, a panel shattering under the first bot, and the dance with confetti at the far end.
+game 30 glass_home.png --scene Glass
+game 150 glass_countdown.png --scene Glass --script "$root/tools/screenshots/glass_start.txt"
+game 300 glass_jump.png --scene Glass --script "$root/tools/screenshots/glass_jump.txt"
+game 384 glass_shatter.png --scene Glass --script "$root/tools/screenshots/glass_start.txt"
+game 1760 glass_dance.png --scene Glass --autoplay

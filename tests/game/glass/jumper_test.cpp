@@ -177,6 +177,7 @@ TEST(GlassJumper, TheDeathTriggerFailsTheRound) {
   EXPECT_TRUE(run.rt.get<AudioSource>("FallSound")->isPlaying());
   run.rt.seconds(1.1);
   EXPECT_TRUE(run.active("FailDialog"));
+  EXPECT_EQ(run.text("FailReason"), "The glass gave way.");
   EXPECT_FALSE(run.rt.object("Player")->activeSelf());
 }
 

@@ -117,6 +117,7 @@ TEST(GlassStart, TheClockRunningOutFailsTheRound) {
   EXPECT_TRUE(playing(run, "FallSound"));
   run.rt.seconds(1.1);
   EXPECT_TRUE(run.active("FailDialog"));
+  EXPECT_EQ(run.text("FailReason"), "Time ran out.");
   EXPECT_FALSE(run.rt.object("Player")->activeSelf());
 }
 
