@@ -79,4 +79,49 @@ TEST(GlassEndToEnd, AJumpOntoTheFragilePanelBreaksItAndTheFallFailsTheRound) {
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 0);
 }
 
+// Positions and rotations of every object, and the round's state, folded into one number.
+uint64_t stateHash(GlassRun& run) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (GameObject* o : run.rt.world().objects()) {
+    if (!o->activeInHierarchy()) continue;
+    const Vec3 p = o->transform().position();
+    const Quat q = o->transform().rotation();
+    mix(&p, sizeof p);
+    mix(&q, sizeof q);
+  }
+  Glass_GameManager& gm = run.gm();
+  const int ints[] = {gm.IS_GAME_RUNNING, static_cast<int>(gm.outcome()),
+                      static_cast<int>(run.player().PlayerDirection), run.player().IsGrounded};
+  mix(ints, sizeof ints);
+  const float t = gm.timeLeft();
+  mix(&t, sizeof t);
+  return h;
+}
+
+// The bots' draws, the shards and the jumper's flights under a fixed seed and fixed
+// presses: the same run every time.
+TEST(GlassDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
+  auto runOnce = [] {
+    GlassRun run(42);
+    run.setLevel(3);
+    run.open();
+    for (int f = 0; f < 1500; ++f) {
+      if (f == 20) run.rt.press("StartButton");
+      if (f == 270) run.rt.press("LeftButton");
+      if (f == 400) run.rt.press("RightButton");
+      if (f == 520) run.rt.press("RightButton");
+      run.rt.frame();
+    }
+    return stateHash(run);
+  };
+  const uint64_t a = runOnce();
+  EXPECT_EQ(a, runOnce()) << "two runs differ";
+  // Recorded with the shipped Glass scene; update only on purpose, saying why.
+  EXPECT_EQ(a, 7654626111912919570ull) << "hash " << a;
+}
+
 }  // namespace ft::test

@@ -39,7 +39,8 @@ struct GlassRun {
     return gm();
   }
   Glass_GameManager& gm() { return *Glass_GameManager::instance.get(); }
-  glass::Player& player() { return *rt.world().findObjectOfType<glass::Player>(); }
+  // The jumper, also once the fail dialog has hidden it.
+  glass::Player& player() { return *rt.object("Player")->getComponent<glass::Player>(); }
   Rigidbody& body() { return *player().gameObject().getComponent<Rigidbody>(); }
   Vec3 at() { return player().transform().position(); }
   // The rows of the bridge, nearest first.
