@@ -61,10 +61,7 @@ void AI_Walking_Jump::OnTriggerEnter(const Contact& c) {
     }
     startRoutine(WaitFor_Run());
   }
-  if (c.other->compareTag("DeathTrigger")) {
-    world().destroy(gameObject());
-    return;
-  }
+  if (c.other->compareTag("DeathTrigger")) world().destroy(gameObject());
   if (c.other->compareTag("FinishTrigger")) {
     log("Bot finish");
     IS_Run = false;

@@ -73,10 +73,7 @@ void BotContoller::OnTriggerEnter(const Contact& c) {
         box->setSize({kFallCollider, kFallCollider, kFallCollider});
     }
   }
-  if (c.other->compareTag("DeathTrigger")) {
-    world().destroy(gameObject());
-    return;
-  }
+  if (c.other->compareTag("DeathTrigger")) world().destroy(gameObject());
   if (c.other->compareTag("FinishTrigger")) {
     log("Bot finish");
     startRoutine(Wait_For_Stop());
