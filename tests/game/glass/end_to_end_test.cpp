@@ -57,6 +57,26 @@ TEST(GlassEndToEnd, FollowingTheHintCrossesEveryTabledLevel) {
   }
 }
 
+// An autoplayer that always makes its mistake jumps onto the first fragile panel and
+// loses; it retries the same level from the fail dialog.
+TEST(GlassEndToEnd, AutoplayWithMistakesTakesTheOtherPanelAndLoses) {
+  GlassRun run(7);
+  std::vector<std::string> outcomes;
+  installGlassAutoplay(
+      run.rt.world(),
+      {.print = [&](const std::string& l) { outcomes.push_back(l); }, .mistakes = 1});
+  run.open();
+  Ref<GameObject> fragile;
+  for (Ref<GameObject>& p : run.rows().front()->Glass_Obj)
+    if (p->getComponent<glass::BreakGlass>()->BreakByImpulse) fragile = p;
+  ASSERT_TRUE(fragile);
+  ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 20));
+  EXPECT_NE(outcomes[0].find("Glass level 1 lost"), std::string::npos) << outcomes[0];
+  EXPECT_FALSE(fragile);  // it broke under the jumper
+  ASSERT_TRUE(run.until([&] { return run.rt.world().sceneName() == "Loading"; }, 10));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 0);
+}
+
 // The player presses the key of the side whose panel is fragile: it breaks under the
 // jumper, who falls into the death trigger; the fail dialog follows.
 TEST(GlassEndToEnd, AJumpOntoTheFragilePanelBreaksItAndTheFallFailsTheRound) {
