@@ -3,6 +3,8 @@
 // player would see.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
