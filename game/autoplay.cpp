@@ -2,6 +2,7 @@
 
 #include "cookie/autoplay_cookie.h"
 #include "core/world.h"
+#include "glass/autoplay_glass.h"
 #include "platform/platform.h"
 #include "platform/simulated_ad_network.h"
 #include "redlight/autoplay_redlight.h"
@@ -27,6 +28,7 @@ class AdCloser : public System {
 
 void installAutoplay(World& w, const AutoplayConfig& config) {
   installRedLightAutoplay(w, config);
+  installGlassAutoplay(w, config);
   installTugWarAutoplay(w, config);
   installCookieAutoplay(w, config);
   if (!w.system<AdCloser>()) w.addSystem<AdCloser>();

@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/reflect.h"
+#include "ui/key_shortcut.h"
 #include "ui/ui.h"
 
 namespace ft {
@@ -162,6 +163,7 @@ void registerUiTypes(TypeRegistry& r) {
       .field("calls", &Button::calls)
       .field("defaultButton", &Button::defaultButton)
       .op("press", &Button::press);
+  registerKeyShortcut(r);
 
   r.add<Joystick>("Joystick")
       .field("handleRange", &Joystick::handleRange)

@@ -134,6 +134,11 @@ InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<Input
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.push_back(keyEvent(down, Key::Back));
+      // The shoulder buttons are the left and right keys (the bridge's jump buttons).
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER)
+        out.push_back(keyEvent(down, Key::Left));
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+        out.push_back(keyEvent(down, Key::Right));
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
         out.push_back(keyEvent(down, Key::Enter));
         if (down) return Action::PressDefault;

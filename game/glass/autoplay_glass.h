@@ -1,0 +1,17 @@
+// The glass-bridge autoplayer: presses the start button, watches the safe-panel hint
+// during the countdown as a person would (which panel of each row lights up), and then
+// jumps row by row toward the panel that lit up, a moment after each landing. With
+// mistakes it jumps toward the other panel with that chance, so losing rounds are
+// played too. A row whose hint it missed gets the left panel.
+//
+//   installGlassAutoplay(world, {});            // prints "autoplay: Glass level N won ..."
+#pragma once
+
+#include "round/round_autoplay.h"
+
+namespace ft {
+
+// Adds the autoplayer (once per world); a later call only reconfigures it.
+void installGlassAutoplay(World& w, AutoplayConfig config);
+
+}  // namespace ft
