@@ -62,7 +62,7 @@ class CookieAutoplay : public RoundAutoplay {
     taps_ = 0;
     // A careless round has one slip, some taps in: half the careless players tap the
     // shape itself, half forget the clock.
-    slipAt_ = mistake() ? pace_.range(2, 12) : -1;
+    slipAt_ = drawSlip(12);
     slipIsShape_ = pace_.value() < 0.5f;
   }
 

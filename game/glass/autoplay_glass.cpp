@@ -18,6 +18,8 @@ namespace {
 constexpr double kSettleSeconds = 0.45;
 // A row counts as ahead once its centre is this far past the jumper.
 constexpr float kAhead = 0.8f;
+// A careless round's wrong jump comes at one of the first rows.
+constexpr int kSlipRows = 10;
 
 using glass::BreakGlass;
 using glass::Glass_Random_Set;
@@ -34,6 +36,8 @@ class GlassAutoplay : public RoundAutoplay {
   void onSceneBegin(RoundManager& /*m*/) override {
     safe_.clear();
     landedAt_ = -1;
+    jumps_ = 0;
+    slipAt_ = drawSlip(kSlipRows);
   }
 
   void idle(RoundManager& /*m*/) override { watchHint(); }
@@ -53,12 +57,13 @@ class GlassAutoplay : public RoundAutoplay {
     if (const Glass_Random_Set* row = nextRow(z)) {
       const auto it = safe_.find(row);
       left = it == safe_.end() || it->second == 0;
-      if (mistake()) left = !left;
+      if (jumps_ == slipAt_) left = !left;
     } else {
       // Past the last row: straight on to the far platform (no sideways push).
       left = p->PlayerDirection != glass::Direction::right;
     }
     press(left ? "BT_Left_Move" : "BT_Right_Move", *p);
+    ++jumps_;
   }
 
  private:
@@ -110,6 +115,7 @@ class GlassAutoplay : public RoundAutoplay {
 
   std::map<const Glass_Random_Set*, int> safe_;
   double landedAt_ = -1;
+  int jumps_ = 0, slipAt_ = -1;
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The glass-bridge autoplayer: presses the start button, watches the safe-panel hint
 // during the countdown as a person would (which panel of each row lights up), and then
 // jumps row by row toward the panel that lit up, a moment after each landing. With
-// mistakes it jumps toward the other panel with that chance, so losing rounds are
-// played too. A row whose hint it missed gets the left panel.
+// mistakes P a round is careless with chance P and jumps once toward the other panel
+// in one of its first rows, so losing rounds are played too. A row whose hint it missed gets the
+// left panel.
 //
 //   installGlassAutoplay(world, {});            // prints "autoplay: Glass level N won ..."
 #pragma once

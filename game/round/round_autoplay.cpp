@@ -76,6 +76,11 @@ bool RoundAutoplay::mistake() {
   return config_.mistakes > 0 && random_.value() < config_.mistakes;
 }
 
+int RoundAutoplay::drawSlip(int decisions) {
+  if (!mistake() || decisions <= 0) return -1;
+  return random_.range(0, decisions);
+}
+
 const char* RoundAutoplay::levelKey(RoundManager& m) const {
   return m.rules().levelKey;
 }

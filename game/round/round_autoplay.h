@@ -17,7 +17,9 @@
 // (the round's length, then the clock it started with).
 // Rules: acts only while its manager is alive, so all autoplayers sit side by side for
 // a whole session. mistake() is true with the configured chance; its draws come from
-// the autoplayer's own random source, so a game's own draws stay as without it.
+// the autoplayer's own random source, so a game's own draws stay as without it. Where
+// one wrong move ends the round (a panel, a piece), drawSlip() makes the chance the
+// round's, not each move's: a careful round has none, a careless one exactly one.
 #pragma once
 
 #include <functional>
@@ -88,6 +90,9 @@ class RoundAutoplay : public System {
   virtual const char* levelKey(RoundManager& m) const;
 
   bool mistake();
+  // A careless round (chance: the mistakes setting) slips once, at one of its first
+  // `decisions` decisions; the index of that decision, or -1 for a careful round.
+  int drawSlip(int decisions);
   World& world() { return world_; }
   double now() const { return world_.time().time; }
 
