@@ -34,13 +34,18 @@ trap 'rm -rf "$work"' EXIT
 # A small quarantine keeps the peak-memory figures about the game, not the sanitizer.
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=4:thread_local_quarantine_size_kb=64 UBSAN_OPTIONS=print_stacktrace=1 ALSOFT_DRIVERS=null
 
-# One seed and mistake rate: the run cut short (memory baseline), then the whole run.
+# One seed and mistake rate: the run cut short (memory baseline), then the whole run. Runs
+# start at different mini-games of the turn, so even short runs play each game at each
+# mistake rate.
 run_one() {
   local i=$1 s=$2 m=$3 rc=0
+  local start=$(( (i - 1) % turn ))
   "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$first_rounds" \
-    --stats --prefs "$work/first$i.sqlite" >"$work/first$i.out" 2>&1 || true
-  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" --stats \
-    --prefs "$work/run$i.sqlite" >"$work/run$i.out" 2>&1 || rc=$?
+    --pref LOAD_SCENE_NUMBER="$start" --stats --prefs "$work/first$i.sqlite" \
+    >"$work/first$i.out" 2>&1 || true
+  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" \
+    --pref LOAD_SCENE_NUMBER="$start" --stats --prefs "$work/run$i.sqlite" \
+    >"$work/run$i.out" 2>&1 || rc=$?
   echo "$rc" >"$work/rc$i"
 }
 
