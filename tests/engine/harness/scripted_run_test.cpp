@@ -78,8 +78,6 @@ TEST(Watches, EachKindReadsItsValue) {
       {"Runner.Animator.state[0]", "\"Idle\""},
       {"Runner.Animator.parameter[IsGrounded]", "true"},
       {"Runner.Animator.parameter[isWalking]", "false"},
-      {"Runner.Animator.parameter[noSuch]", "absent"},
-      {"Runner.Animator.state[7]", "absent"},
       {"Music.AudioSource.isPlaying", "false"},
       {"Music.AudioSource.clip", "\"click\""},
       {"Music.AudioSource.playCount", "0"},
@@ -159,6 +157,13 @@ TEST(Watches, UnknownNamesFieldsAndFormsAreRefused) {
       {"Tapped.nothing", "no registered static field 'nothing'"},
       {"Nope.thing", "not a registered type"},
       {"Runner.Animator.parameter", "needs a key"},
+      // Keys and paths are checked against the scene data: the controller's parameters
+      // and layers, and which object sits below which.
+      {"Runner.Animator.parameter[noSuch]",
+       "Animator.parameter has no key 'noSuch' on 'Runner' (its keys: isWalking,"},
+      {"Runner.Animator.state[7]", "Animator.state has no key '7' on 'Runner' (its keys: 0)"},
+      {"Head/Doll.active", "no object 'Doll' below 'Head' in any scene"},
+      {"Runner/Head/Box.Transform.position", "no object 'Box' below 'Runner/Head'"},
       {"Box.Tapped.taps[1]", "not a list"},
       {"Box.Tapped.table[x]", "whole number"},
       {"Bot#0.active", "copy number"},
