@@ -140,7 +140,7 @@ void BM_EachWatch(benchmark::State& state) {
     }
   }
   for (size_t i = 0; i < ws.size(); ++i)
-    state.counters[kWatches[i] + " us"] =
+    state.counters[kWatches[i] + "_us"] =
         seconds[i] / static_cast<double>(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_EachWatch)->Iterations(600)->Unit(benchmark::kMicrosecond);

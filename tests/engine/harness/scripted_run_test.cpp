@@ -188,6 +188,23 @@ TEST(Watches, UnknownNamesFieldsAndFormsAreRefused) {
   }
 }
 
+// What the scene data cannot rule out is let through: a template's copies may be placed
+// under any object at run time, and an animator whose scene names no controller may be
+// given one later.
+TEST(Watches, PathsThroughCopiesAndKeysTheScenesCannotTellAreAccepted) {
+  Fixture f;
+  f.scenes.add("Spawner", R"json({"scene": "Spawner",
+    "prefabs": [{"id": "spark", "name": "Spark",
+                 "components": [{"type": "Animator", "controller": "Runner"}]}],
+    "objects": [{"id": "emitter", "name": "Emitter"},
+                {"id": "mute", "name": "Mute", "components": [{"type": "Animator"}]}]})json");
+  for (const char* expr : {"Emitter/Spark#1.active", "Emitter/Spark.Animator.parameter[isWalking]",
+                           "Mute.Animator.parameter[anything]", "Mute.Animator.state[3]"})
+    EXPECT_NO_THROW(f.watch(expr)) << expr;
+  // The copy's keys still come from its template's controller.
+  EXPECT_THROW(f.watch("Emitter/Spark#1.Animator.parameter[nope]"), ScriptError);
+}
+
 TEST(TraceLines, TellWhatTheEngineDid) {
   struct Case {
     const char* name;
