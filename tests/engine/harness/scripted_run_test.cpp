@@ -414,6 +414,7 @@ TEST(ScriptActions, UnknownNamesAndUnsettableValuesAreRefusedWithFileAndLine) {
   } cases[] = {
       {"at 0 activate Nobody", "unknown object 'Nobody'"},
       {"at 0 deactivate Doll/Nose", "unknown object 'Nose'"},
+      {"at 0 activate Doll/Runner", "no object 'Runner' below 'Doll' in any scene"},
       {"at 0 set Box.Tapped.nothing 1", "has no field 'nothing'"},
       {"at 0 set Box.Tapped.taps many", "'many' is not a int"},
       {"at 0 set Box.Slider.value 1", "has no component 'Slider'"},
