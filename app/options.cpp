@@ -161,7 +161,8 @@ Actions:
   ads click banner|interstitial|rewarded
   stop                              end the run
 Unknown objects, components, fields and operations, and numbers that are not finite or
-out of range, are refused before the run with the file and line.
+out of range, are refused before the run with the file and line; watches likewise, and
+also paths no scene has and animator parameters or layers the scene's controller lacks.
 
 Exit status: 0 done, 2 bad options, 3 a bad scene, script, watch or store.
 )";

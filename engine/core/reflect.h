@@ -85,6 +85,9 @@ std::string toString(const FieldValue& v);
 
 enum class Need { Optional, Required };
 
+// A component's values as a scene file gives them, by field name (null: not given).
+using SceneValues = std::function<const FieldValue*(std::string_view field)>;
+
 struct FieldInfo {
   std::string name;
   FieldType type;
@@ -95,6 +98,10 @@ struct FieldInfo {
   // used when none is given (empty: one is needed).
   std::function<std::optional<FieldValue>(const Component&, std::string_view)> at;
   std::string defaultKey;
+  // Keyed readings whose keys follow from scene data (an animator's parameters from its
+  // controller): the keys a component given these scene values will have, or nullopt
+  // when that cannot be told before the run. Lets a watch's key be checked up front.
+  std::function<std::optional<std::vector<std::string>>(const SceneValues&)> keys;
 };
 
 struct StaticFieldInfo {
@@ -206,7 +213,8 @@ class TypeBuilder {
         [member](Component& c, const FieldValue& v) { Tr::set(static_cast<T&>(c).*member, v); },
         [member](const Component& c) { return Tr::get(static_cast<const T&>(c).*member); },
         nullptr,
-        {}});
+        {},
+        nullptr});
     return *this;
   }
   // A field reached through accessors instead of a member.
@@ -225,7 +233,8 @@ class TypeBuilder {
                   },
                   [get](const Component& c) { return Tr::get(get(static_cast<const T&>(c))); },
                   nullptr,
-                  {}});
+                  {},
+                  nullptr});
     return *this;
   }
   template <class V>
@@ -254,6 +263,13 @@ class TypeBuilder {
     };
     f.defaultKey = std::move(defaultKey);
     t_.readings.push_back(std::move(f));
+    return *this;
+  }
+  // The keys of the keyed reading `name` from the component's scene values (FieldInfo::keys).
+  TypeBuilder& keys(std::string_view name,
+                    std::function<std::optional<std::vector<std::string>>(const SceneValues&)> f) {
+    for (FieldInfo& r : t_.readings)
+      if (r.name == name) r.keys = f;
     return *this;
   }
   template <class V>

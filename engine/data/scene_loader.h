@@ -37,6 +37,19 @@ struct Model;
 class Preparer;
 }  // namespace data_detail
 
+// One object of a scene or of its prefab templates, as the file gives it (for checks
+// before a run: which names sit below which, and the components' values).
+struct SceneOutlineNode {
+  struct Component {
+    std::string type;
+    std::vector<std::pair<std::string, FieldValue>> values;  // references read as null
+  };
+  std::string name;
+  int parent = -1;  // index into the outline
+  bool isTemplate = false;
+  std::vector<Component> components;
+};
+
 // A validated scene, ready to build any number of times.
 class SceneDocument : public PreparedScene {
  public:
@@ -50,6 +63,8 @@ class SceneDocument : public PreparedScene {
   std::vector<std::string> componentTypesOf(const std::string& objectName) const;
   // Names and component types of the prefab templates' objects (what copies are made of).
   std::vector<std::pair<std::string, std::vector<std::string>>> templateObjects() const;
+  // Every object, templates included, in file order.
+  std::vector<SceneOutlineNode> outline() const;
 
  private:
   friend class data_detail::Preparer;

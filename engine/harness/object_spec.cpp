@@ -1,5 +1,6 @@
 #include "harness/object_spec.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/world.h"
@@ -36,6 +37,27 @@ void ObjectSpec::validate(const SceneCatalog& catalog) const {
   for (const Step& st : steps_)
     if (!catalog.find(st.name))
       throw ScriptError("unknown object '" + st.name + "' (in no scene of the build)");
+  if (steps_.size() < 2 || catalog.nodes.empty() || !candidates(catalog).empty()) return;
+  std::string path;
+  for (size_t i = 0; i + 1 < steps_.size(); ++i) path += (i ? "/" : "") + steps_[i].name;
+  throw ScriptError("no object '" + steps_.back().name + "' below '" + path +
+                    "' in any scene of the build");
+}
+
+std::vector<const SceneCatalog::Node*> ObjectSpec::candidates(const SceneCatalog& catalog) const {
+  std::vector<const SceneCatalog::Node*> cur;
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    std::vector<const SceneCatalog::Node*> next;
+    for (const SceneCatalog::Node& n : catalog.nodes) {
+      if (n.name != steps_[i].name) continue;
+      bool placed = i == 0 || n.templateRoot ||
+                    std::any_of(cur.begin(), cur.end(),
+                                [&](const SceneCatalog::Node* a) { return catalog.below(n, *a); });
+      if (placed) next.push_back(&n);
+    }
+    cur = std::move(next);
+  }
+  return cur;
 }
 
 namespace {

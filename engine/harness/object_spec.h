@@ -30,8 +30,12 @@ class ObjectSpec {
   // Throws ScriptError (without a place; the caller adds it) for an empty step or a bad
   // copy number.
   static ObjectSpec parse(const std::string& text);
-  // Throws ScriptError when a step's name is in no scene (or template) of the build.
+  // Throws ScriptError when a step's name is in no scene (or template) of the build, or
+  // (for a catalog with nodes) when no scene has the path: a step must sit below the one
+  // before it there, unless it is a template's root (its copies go anywhere).
   void validate(const SceneCatalog& catalog) const;
+  // The catalog nodes the spec may end at.
+  std::vector<const SceneCatalog::Node*> candidates(const SceneCatalog& catalog) const;
   // The object now, or null.
   GameObject* resolve(World& w) const;
   const std::string& text() const { return text_; }

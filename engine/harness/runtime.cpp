@@ -109,6 +109,14 @@ SceneCatalog Runtime::catalog() const {
     if (!doc) continue;
     for (const std::string& o : doc->objectNames()) cat.add(o, doc->componentTypesOf(o));
     for (auto& [o, types] : doc->templateObjects()) cat.add(o, std::move(types));
+    const int base = static_cast<int>(cat.nodes.size());
+    for (SceneOutlineNode& n : doc->outline()) {
+      SceneCatalog::Node c{
+          std::move(n.name), n.parent < 0 ? -1 : base + n.parent, n.isTemplate && n.parent < 0, {}};
+      for (auto& comp : n.components)
+        c.components.push_back({std::move(comp.type), std::move(comp.values)});
+      cat.nodes.push_back(std::move(c));
+    }
   }
   return cat;
 }

@@ -28,6 +28,24 @@ void SceneCatalog::add(const std::string& name, std::vector<std::string> compone
     it->components.insert(it->components.end(), components.begin(), components.end());
 }
 
+const SceneCatalog::Node::Component* SceneCatalog::Node::component(std::string_view type) const {
+  for (const auto& c : components)
+    if (c.type == type) return &c;
+  return nullptr;
+}
+
+const FieldValue* SceneCatalog::Node::Component::value(std::string_view field) const {
+  for (const auto& [name, v] : values)
+    if (name == field) return &v;
+  return nullptr;
+}
+
+bool SceneCatalog::below(const Node& n, const Node& ancestor) const {
+  for (int p = n.parent; p >= 0; p = nodes[static_cast<size_t>(p)].parent)
+    if (&nodes[static_cast<size_t>(p)] == &ancestor) return true;
+  return false;
+}
+
 namespace {
 
 // Limits that keep a typo from meaning "never" or "forever".

@@ -103,6 +103,24 @@ struct SceneCatalog {
   std::vector<Object> objects;
   const Object* find(const std::string& name) const;
   void add(const std::string& name, std::vector<std::string> components);
+
+  // Each object of every scene and template, with its place in the tree and the values
+  // its components are given (empty for scene sources that are not files: paths and
+  // keys are then not checked).
+  struct Node {
+    struct Component {
+      std::string type;
+      std::vector<std::pair<std::string, FieldValue>> values;
+      const FieldValue* value(std::string_view field) const;
+    };
+    std::string name;
+    int parent = -1;  // index into nodes
+    bool templateRoot = false;
+    std::vector<Component> components;
+    const Component* component(std::string_view type) const;
+  };
+  std::vector<Node> nodes;
+  bool below(const Node& n, const Node& ancestor) const;
 };
 
 class Script {

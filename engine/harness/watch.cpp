@@ -10,10 +10,12 @@ namespace ft {
 
 namespace {
 
+// As printf's "%.3f" (both round the exact binary value), without its format parsing:
+// a moving object's position is formatted every frame.
 std::string fixed(float f) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%.3f", static_cast<double>(f));
-  std::string s = b;
+  char b[64];
+  auto r = std::to_chars(b, b + sizeof b, static_cast<double>(f), std::chars_format::fixed, 3);
+  std::string s(b, r.ptr);
   if (s == "-0.000") s = "0.000";  // a sign flip in the noise is no change
   return s;
 }
@@ -162,11 +164,36 @@ void Watch::validate(const SceneCatalog& catalog) const {
   } catch (const ScriptError& e) {
     throw ScriptError("--watch " + expr_ + ": " + e.what());
   }
-  const SceneCatalog::Object* o = catalog.find(object_->leafName());
-  if (kind_ == Kind::Field && component_ != "Transform" &&
-      std::find(o->components.begin(), o->components.end(), component_) == o->components.end())
-    throw ScriptError("--watch " + expr_ + ": object '" + object_->leafName() +
-                      "' has no component '" + component_ + "'");
+  if (kind_ != Kind::Field || component_ == "Transform") return;
+  const auto noComponent = [&] {
+    return ScriptError("--watch " + expr_ + ": object '" + object_->leafName() +
+                       "' has no component '" + component_ + "'");
+  };
+  if (catalog.nodes.empty()) {
+    const SceneCatalog::Object* o = catalog.find(object_->leafName());
+    if (std::find(o->components.begin(), o->components.end(), component_) == o->components.end())
+      throw noComponent();
+    return;
+  }
+  // The objects the spec may end at, and the scene values of their component.
+  std::vector<const SceneCatalog::Node::Component*> comps;
+  for (const SceneCatalog::Node* n : object_->candidates(catalog))
+    if (const auto* c = n->component(component_)) comps.push_back(c);
+  if (comps.empty()) throw noComponent();
+  if (!info_->keys) return;
+  std::vector<std::string> known;
+  for (const auto* c : comps) {
+    auto keys = info_->keys([c](std::string_view f) { return c->value(f); });
+    if (!keys) return;  // one of them cannot tell before the run
+    if (std::find(keys->begin(), keys->end(), key_) != keys->end()) return;
+    for (std::string& k : *keys)
+      if (std::find(known.begin(), known.end(), k) == known.end()) known.push_back(std::move(k));
+  }
+  std::string list;
+  for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+  throw ScriptError("--watch " + expr_ + ": " + component_ + "." + field_ + " has no key '" + key_ +
+                    "' on '" + object_->text() + "' (its keys: " + (list.empty() ? "none" : list) +
+                    ")");
 }
 
 std::optional<FieldValue> Watch::value(World& world) const {
@@ -180,17 +207,22 @@ std::optional<FieldValue> Watch::value(World& world) const {
       return static_->get();
     case Kind::Count: {
       const uint64_t layout = world.layoutVersion(), activity = world.activityVersion();
-      if (countWorld_ != &world || countLayout_ != layout ||
-          (activeOnly_ && countActivity_ != activity)) {
-        int n = 0;
+      if (countWorld_ != &world || countLayout_ != layout) {
+        // Names and tags change only with the layout: the matching objects are kept, and
+        // an activity change walks those alone.
+        matches_.clear();
         world.forEachObject([&](const GameObject& o) {
-          if ((byTag_ ? o.tag() == field_ : o.name() == field_) &&
-              (!activeOnly_ || o.activeInHierarchy()))
-            ++n;
+          if (byTag_ ? o.tag() == field_ : o.name() == field_) matches_.push_back(&o);
         });
-        count_ = n;
         countWorld_ = &world;
         countLayout_ = layout;
+        countActivity_ = activity - 1;
+      }
+      if (!activeOnly_) return FieldValue(static_cast<int>(matches_.size()));
+      if (countActivity_ != activity) {
+        count_ = static_cast<int>(
+            std::count_if(matches_.begin(), matches_.end(),
+                          [](const GameObject* o) { return o->activeInHierarchy(); }));
         countActivity_ = activity;
       }
       return FieldValue(count_);

@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/reflect.h"
 #include "harness/object_spec.h"
@@ -56,7 +57,9 @@ class Watch {
   const FieldInfo* info_ = nullptr;
   const StaticFieldInfo* static_ = nullptr;
   bool byTag_ = false, activeOnly_ = false;
-  // A count walks every object: it is kept until the layout or the activity changes.
+  // A count keeps the objects of its name or tag until the layout changes (an object
+  // made, destroyed, renamed or retagged), and an active count until the activity changes.
+  mutable std::vector<const GameObject*> matches_;
   mutable int count_ = 0;
   mutable uint64_t countLayout_ = 0, countActivity_ = 0;
   mutable const World* countWorld_ = nullptr;

@@ -221,4 +221,21 @@ TEST(Cli, ASceneOpenedDirectlyHasThePersistentServices) {
   EXPECT_NE(r.out.find("Show Banner"), std::string::npos) << r.out;
 }
 
+TEST(Cli, ASceneOpenedDirectlyFollowsTheStoredMusicSwitch) {
+  // The loading screen's check does not run, the sound manager's own start does.
+  for (const char* music : {"0", "1"}) {
+    Outcome r = run("--headless --scene RedLight --seconds 0.5 --prefs " + prefsFile() +
+                        " --pref MusicOnOff=" + music + " --watch Playarea_BG.AudioSource.volume",
+                    FT_SOURCE_ASSETS);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string last = r.out.substr(r.out.rfind("watch Playarea_BG"));
+    EXPECT_EQ(last.rfind(std::string("watch Playarea_BG.AudioSource.volume = ") +
+                             (music[0] == '0' ? "0.300" : "0.000"),
+                         0),
+              0u)
+        << "MusicOnOff " << music << "\n"
+        << r.out;
+  }
+}
+
 }  // namespace

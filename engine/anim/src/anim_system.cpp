@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "anim/anim_assets.h"
 #include "anim/animation.h"
 #include "anim/animator.h"
 #include "core/reflect.h"
@@ -88,6 +89,21 @@ void registerAnimTypes(TypeRegistry& r) {
       return std::nullopt;
     return i;
   };
+  // Before a run: the controller the scene names (null when it names none or a bad one,
+  // which the Animator reports itself once it runs).
+  auto controllerOf = [](const SceneValues& v) -> const ControllerData* {
+    const FieldValue* name = v("controller");
+    const auto* s = name ? std::get_if<std::string>(&name->v) : nullptr;
+    if (!s || s->empty()) return nullptr;
+    return AnimAssets::shared().controllers().find(*s).get();  // the library keeps it
+  };
+  auto layerKeys = [controllerOf](const SceneValues& v) -> std::optional<std::vector<std::string>> {
+    const ControllerData* c = controllerOf(v);
+    if (!c) return std::nullopt;
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < c->layers.size(); ++i) keys.push_back(std::to_string(i));
+    return keys;
+  };
   r.add<Animator>("Animator")
       .field("controller", &Animator::controller)
       .field("speed", &Animator::speed)
@@ -111,7 +127,17 @@ void registerAnimTypes(TypeRegistry& r) {
             if (!i) return std::nullopt;
             return a.normalizedTime(*i);
           },
-          "0");
+          "0")
+      .keys("parameter",
+            [controllerOf](const SceneValues& v) -> std::optional<std::vector<std::string>> {
+              const ControllerData* c = controllerOf(v);
+              if (!c) return std::nullopt;
+              std::vector<std::string> names;
+              for (const ParamDef& p : c->parameters) names.push_back(p.name);
+              return names;
+            })
+      .keys("state", layerKeys)
+      .keys("normalizedTime", layerKeys);
 }
 
 }  // namespace ft

@@ -46,6 +46,42 @@ std::vector<std::string> SceneDocument::componentTypesOf(const std::string& obje
 }
 
 namespace {
+// A scene value without the objects it may refer to.
+FieldValue plainValue(const PValue& p) {
+  return std::visit(
+      [](const auto& x) -> FieldValue {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>)
+          return {};
+        else if constexpr (std::is_same_v<X, PRef>)
+          return FieldValue(RefValue{});
+        else if constexpr (std::is_same_v<X, PArray>) {
+          FieldArray out;
+          for (const auto& e : x) out.push_back(plainValue(e));
+          return FieldValue(std::move(out));
+        } else
+          return FieldValue(x);
+      },
+      p.v);
+}
+}  // namespace
+
+std::vector<SceneOutlineNode> SceneDocument::outline() const {
+  std::vector<SceneOutlineNode> out;
+  out.reserve(m_->nodes.size());
+  for (const auto& n : m_->nodes) {
+    SceneOutlineNode o{n.name, n.parent, n.isTemplate, {}};
+    for (const auto& c : n.comps) {
+      SceneOutlineNode::Component oc{c.type->name, {}};
+      for (const auto& [f, v] : c.values) oc.values.emplace_back(f->name, plainValue(v));
+      o.components.push_back(std::move(oc));
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+namespace {
 struct Made {
   std::vector<GameObject*> objects;
   std::vector<std::vector<Component*>> comps;

@@ -78,8 +78,6 @@ TEST(Watches, EachKindReadsItsValue) {
       {"Runner.Animator.state[0]", "\"Idle\""},
       {"Runner.Animator.parameter[IsGrounded]", "true"},
       {"Runner.Animator.parameter[isWalking]", "false"},
-      {"Runner.Animator.parameter[noSuch]", "absent"},
-      {"Runner.Animator.state[7]", "absent"},
       {"Music.AudioSource.isPlaying", "false"},
       {"Music.AudioSource.clip", "\"click\""},
       {"Music.AudioSource.playCount", "0"},
@@ -159,6 +157,13 @@ TEST(Watches, UnknownNamesFieldsAndFormsAreRefused) {
       {"Tapped.nothing", "no registered static field 'nothing'"},
       {"Nope.thing", "not a registered type"},
       {"Runner.Animator.parameter", "needs a key"},
+      // Keys and paths are checked against the scene data: the controller's parameters
+      // and layers, and which object sits below which.
+      {"Runner.Animator.parameter[noSuch]",
+       "Animator.parameter has no key 'noSuch' on 'Runner' (its keys: isWalking,"},
+      {"Runner.Animator.state[7]", "Animator.state has no key '7' on 'Runner' (its keys: 0)"},
+      {"Head/Doll.active", "no object 'Doll' below 'Head' in any scene"},
+      {"Runner/Head/Box.Transform.position", "no object 'Box' below 'Runner/Head'"},
       {"Box.Tapped.taps[1]", "not a list"},
       {"Box.Tapped.table[x]", "whole number"},
       {"Bot#0.active", "copy number"},
@@ -181,6 +186,23 @@ TEST(Watches, UnknownNamesFieldsAndFormsAreRefused) {
       EXPECT_NE(m.find(c.mentions), std::string::npos) << m;
     }
   }
+}
+
+// What the scene data cannot rule out is let through: a template's copies may be placed
+// under any object at run time, and an animator whose scene names no controller may be
+// given one later.
+TEST(Watches, PathsThroughCopiesAndKeysTheScenesCannotTellAreAccepted) {
+  Fixture f;
+  f.scenes.add("Spawner", R"json({"scene": "Spawner",
+    "prefabs": [{"id": "spark", "name": "Spark",
+                 "components": [{"type": "Animator", "controller": "Runner"}]}],
+    "objects": [{"id": "emitter", "name": "Emitter"},
+                {"id": "mute", "name": "Mute", "components": [{"type": "Animator"}]}]})json");
+  for (const char* expr : {"Emitter/Spark#1.active", "Emitter/Spark.Animator.parameter[isWalking]",
+                           "Mute.Animator.parameter[anything]", "Mute.Animator.state[3]"})
+    EXPECT_NO_THROW(f.watch(expr)) << expr;
+  // The copy's keys still come from its template's controller.
+  EXPECT_THROW(f.watch("Emitter/Spark#1.Animator.parameter[nope]"), ScriptError);
 }
 
 TEST(TraceLines, TellWhatTheEngineDid) {
@@ -392,6 +414,7 @@ TEST(ScriptActions, UnknownNamesAndUnsettableValuesAreRefusedWithFileAndLine) {
   } cases[] = {
       {"at 0 activate Nobody", "unknown object 'Nobody'"},
       {"at 0 deactivate Doll/Nose", "unknown object 'Nose'"},
+      {"at 0 activate Doll/Runner", "no object 'Runner' below 'Doll' in any scene"},
       {"at 0 set Box.Tapped.nothing 1", "has no field 'nothing'"},
       {"at 0 set Box.Tapped.taps many", "'many' is not a int"},
       {"at 0 set Box.Slider.value 1", "has no component 'Slider'"},
