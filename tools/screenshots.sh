@@ -34,7 +34,7 @@ game() {  # frames file [extra args]
   fi | grep -E "wrote|error|cannot" || true
 }
 scripts=$root/tools/screenshots
-game 60 redlight_home.png
+game 150 redlight_home.png
 # Just started, standing: the crowd sets off toward the finish arch, the hint names the keys.
 game 90 redlight_start.png --script "$scripts/redlight_stand.txt"
 # Green: the song bar under the label has run down most of the way.

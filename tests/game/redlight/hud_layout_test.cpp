@@ -74,13 +74,27 @@ class RedLightOnScreen : public ::testing::Test {
   SimulatedAdNetwork* ads = nullptr;
 };
 
+const Vec2 kScreens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1280, 800}, {1024, 768}};
+
+TEST_F(RedLightOnScreen, HomeScreenControlsStayClearOfTheBanner) {
+  ASSERT_TRUE(rt->object("HomeScreen")->activeInHierarchy());
+  for (Vec2 screen : kScreens) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    rt->world().setScreenSize(screen);
+    const ScreenRect banner = rectOf(std::string(overlay::kBannerPrefix) + kBanner);
+    for (const char* control : {"StartButton", "Settings_Control"}) {
+      EXPECT_TRUE(inside(rectOf(control), screen)) << control << " leaves the screen";
+      EXPECT_FALSE(overlap(rectOf(control), banner)) << control << " under the banner";
+    }
+  }
+}
+
 TEST_F(RedLightOnScreen, LabelsBarAndStickStayClearOfTheBannerAndOfEachOther) {
   rt->press("StartButton");
   rt->frames(2);
   ASSERT_TRUE(rt->object("Tutorial")->activeInHierarchy());
   ASSERT_TRUE(rt->object("Joystick")->activeInHierarchy());
-  const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1280, 800}, {1024, 768}};
-  for (Vec2 screen : screens) {
+  for (Vec2 screen : kScreens) {
     SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
     rt->world().setScreenSize(screen);
     const ScreenRect banner = rectOf(std::string(overlay::kBannerPrefix) + kBanner);
