@@ -34,7 +34,7 @@ game() {  # frames file [extra args]
   fi | grep -E "wrote|error|cannot" || true
 }
 scripts=$root/tools/screenshots
-game 60 redlight_home.png
+game 150 redlight_home.png
 # Just started, standing: the crowd sets off toward the finish arch, the hint names the keys.
 game 90 redlight_start.png --script "$scripts/redlight_stand.txt"
 # Green: the song bar under the label has run down most of the way.
@@ -48,9 +48,9 @@ game 2580 redlight_timeout.png --script "$scripts/redlight_stand.txt"
 # The built-in player wins level 1: the runner turns to the camera under the doll, confetti.
 game 1230 redlight_win.png --autoplay
 # Level 5: rain under an overcast sky, and the blade.
-game 400 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --script "$scripts/redlight_stand.txt"
+game 400 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --pref _DISPLAY_LEVEL_NUMBER=4 --script "$scripts/redlight_stand.txt"
 # Level 4: run up to the blade's lane and look at the saw.
-game 640 redlight_saw.png --pref LEVEL_NUMBER=3 --script "$scripts/redlight_to_blade.txt"
+game 640 redlight_saw.png --pref LEVEL_NUMBER=3 --pref _DISPLAY_LEVEL_NUMBER=3 --script "$scripts/redlight_to_blade.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
 

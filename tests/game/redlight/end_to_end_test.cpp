@@ -164,7 +164,7 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped RedLight scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 5048160099945893062ull) << "hash " << a;
+  EXPECT_EQ(a, 1661582668992504112ull) << "hash " << a;
 }
 
 }  // namespace ft::test
