@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -113,29 +114,21 @@ class SqlitePrefs final : public PrefsStore {
 
   void setInt(std::string_view key, int value) override {
     requireValidKey(key);
-    if (!writeProblem_.empty()) throw PrefsError(writeProblem_);
-    // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
-    int moved = 0;
-    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-        moved != 0) {
-      fail("cannot write '" + printable(key) +
-           "': the file was removed or replaced since it opened");
-    }
-    sqlite3_stmt* stmt = upsert_.get();
-    int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
-    const char* fault = rc == SQLITE_DONE ? nullptr : writeFault();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);  // drops the reference to the caller's key bytes
-    if (fault) throw PrefsError(cannotWrite(fault));
-    if (rc != SQLITE_DONE) fail("cannot write '" + printable(key) + "': " + error);
+    // The value counts from now on, saved or not: the game plays on with what it holds.
     if (auto it = cache_.find(key); it != cache_.end()) {
       it->second = value;
     } else {
       cache_.emplace(std::string(key), value);
     }
+    unsaved_.emplace(key);
+    try {
+      saveUnsaved();
+    } catch (const PrefsError& e) {
+      writeProblem_ = e.what();
+      throw;
+    }
+    unsaved_.clear();
+    writeProblem_.clear();
   }
 
   bool hasKey(std::string_view key) const override { return cache_.contains(key); }
@@ -145,6 +138,61 @@ class SqlitePrefs final : public PrefsStore {
  private:
   std::string cannotWrite(const char* fault) const {
     return "cannot write the progress store at " + path_ + ": " + fault;
+  }
+
+  // Writes every value not yet on disk in one transaction; throws PrefsError with the reason
+  // when they did not all land (none did then).
+  void saveUnsaved() {
+    if (!db_) reopenForWriting();
+    // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
+    int moved = 0;
+    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        moved != 0) {
+      fail("cannot write '" + printable(*unsaved_.begin()) +
+           "': the file was removed or replaced since it opened");
+    }
+    const bool batch = unsaved_.size() > 1;
+    if (batch) step(begin_.get());
+    for (const std::string& key : unsaved_) {
+      sqlite3_stmt* stmt = upsert_.get();
+      int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, cache_.find(key)->second);
+      if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      if (rc != SQLITE_DONE) writeFailed("cannot write '" + printable(key) + "'");
+    }
+    if (batch) step(commit_.get());
+  }
+
+  void step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) writeFailed("cannot write");
+  }
+
+  // Rolls back what a failed write left open and throws with the words that fit.
+  [[noreturn]] void writeFailed(const std::string& what) {
+    const std::string error = sqlite3_errmsg(db_.get());
+    const char* fault = writeFault();
+    if (!sqlite3_get_autocommit(db_.get()))
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (fault) throw PrefsError(cannotWrite(fault));
+    fail(what + ": " + error);
+  }
+
+  // A store that opened without write access tries again, keeping the values it holds over
+  // those of the file.
+  void reopenForWriting() {
+    Cache held = std::move(cache_);
+    cache_.clear();
+    try {
+      openForWriting();
+    } catch (...) {
+      cache_ = std::move(held);
+      throw;
+    }
+    for (auto& [key, value] : held) cache_.insert_or_assign(key, value);
   }
 
   // A failure that comes from where the file lives rather than from the file: the words a
@@ -208,7 +256,11 @@ class SqlitePrefs final : public PrefsStore {
     query(sql, context, [](sqlite3_stmt*) {});
   }
 
-  void open() {
+  void open() { openForWriting(/*orReadOnly=*/true); }
+
+  // Opens the file for writing. When only where it lives stops that (a full disk, a read-only
+  // folder), either reads its values and remembers why (orReadOnly) or throws with the reason.
+  void openForWriting(bool orReadOnly = false) {
     std::error_code ec;
     // Absolute, so that a path such as ":memory:" is never taken for a special SQLite name.
     const fs::path file = fs::absolute(path_, ec);
@@ -238,6 +290,8 @@ class SqlitePrefs final : public PrefsStore {
       openChecked(file, exists);
     } catch (const PrefsError&) {
       fault = writeFault();
+      commit_.reset();
+      begin_.reset();
       upsert_.reset();
       db_.reset();
       for (const fs::path& side : added) {
@@ -247,6 +301,7 @@ class SqlitePrefs final : public PrefsStore {
       }
       if (!fault) throw;
     }
+    if (fault && !orReadOnly) throw PrefsError(cannotWrite(fault));
     if (fault) {
       // Nothing is wrong with the store: read what it holds, write nothing, and say why.
       cache_.clear();
@@ -330,6 +385,17 @@ class SqlitePrefs final : public PrefsStore {
       fail("cannot prepare the write: " + sqliteError());
     }
     upsert_.reset(upsert);
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
+  }
+
+  StmtPtr prepare(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+      fail(std::string("cannot prepare ") + sql + ": " + sqliteError());
+    }
+    return StmtPtr(stmt);
   }
 
   // SQLite opens any file lazily and only says "not a database" later; a header check up front
@@ -434,10 +500,13 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string path_;
-  std::string writeProblem_;  // why writes cannot land, found at open; empty when they can
-  DbPtr db_;                  // declared before upsert_, so the statement is finalized first
+  std::string writeProblem_;  // why the last write did not land; empty when it did
+  DbPtr db_;                  // declared before the statements, so they are finalized first
   StmtPtr upsert_;
+  StmtPtr begin_;
+  StmtPtr commit_;
   Cache cache_;
+  std::set<std::string, std::less<>> unsaved_;  // keys whose value in cache_ is not on disk
 };
 
 std::string absoluteEnv(const char* name) {

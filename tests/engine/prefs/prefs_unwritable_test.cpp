@@ -10,38 +10,17 @@
 #include <functional>
 
 #include "core/prefs.h"
+#include "file_size_limit.h"
 #include "prefs_test_support.h"
 
 namespace ft {
 namespace {
 
+using prefs_test::FileSizeLimit;
 using prefs_test::readFile;
 using prefs_test::TempDir;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
-
-// Stands in for a full disk: no file may grow past `bytes` (EFBIG instead of SIGXFSZ). The
-// 32 KiB index SQLite keeps beside a store does not fit under a few KiB.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
 
 // Stands in for a read-only folder whoever runs the tests (permissions do not stop root): the
 // default file layer refuses to open anything for writing, as a read-only mount does.
@@ -123,7 +102,7 @@ TEST_P(PrefsUnwritable, OpensWithTheStoredValuesSaysWhyAndKeepsTheFile) {
     } catch (const PrefsError& e) {
       EXPECT_EQ(std::string(e.what()), why);
     }
-    EXPECT_EQ(prefs->getInt("Level"), 4);
+    EXPECT_EQ(prefs->getInt("Level"), 5);  // the game plays on with it
   }
   EXPECT_EQ(readFile(path), before);
   auto again = openSqlitePrefs(path);  // once there is room again, all is as it was
@@ -142,6 +121,26 @@ TEST_P(PrefsUnwritable, WithoutAStoreYetStartsEmptyAndSaysWhy) {
   EXPECT_FALSE(prefs->hasKey("Level"));
   EXPECT_THAT(prefs->writeProblem(), HasSubstr(GetParam().says));
   EXPECT_THROW(prefs->setInt("Level", 1), PrefsError);
+}
+
+TEST_P(PrefsUnwritable, HeldValuesAreSavedByTheFirstWriteThatLands) {
+  TempDir dir;
+  const std::string path = (dir / "progress.sqlite").string();
+  openSqlitePrefs(path)->setInt("Level", 4);
+  auto condition = GetParam().make();
+  auto prefs = openSqlitePrefs(path);
+  EXPECT_THROW(prefs->setInt("Level", 5), PrefsError);
+  EXPECT_THROW(prefs->setInt("Coins", 7), PrefsError);
+  condition.reset();
+
+  prefs->setInt("Sound", 1);
+  EXPECT_EQ(prefs->writeProblem(), "");
+  EXPECT_EQ(prefs->getInt("Level"), 5);  // the file's older value does not come back
+  prefs.reset();
+  auto reopened = openSqlitePrefs(path);
+  EXPECT_EQ(reopened->getInt("Level"), 5);
+  EXPECT_EQ(reopened->getInt("Coins"), 7);
+  EXPECT_EQ(reopened->getInt("Sound"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, PrefsUnwritable, testing::ValuesIn(kCases),
