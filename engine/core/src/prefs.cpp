@@ -152,29 +152,33 @@ class SqlitePrefs final : public PrefsStore {
            "': the file was removed or replaced since it opened");
     }
     const bool batch = unsaved_.size() > 1;
-    if (batch) step(begin_.get());
+    if (batch) step(begin_.get(), "cannot write");
     for (const std::string& key : unsaved_) {
       sqlite3_stmt* stmt = upsert_.get();
       int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, cache_.find(key)->second);
-      if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      if (rc != SQLITE_DONE) writeFailed("cannot write '" + printable(key) + "'");
+      if (rc == SQLITE_OK) {
+        step(stmt, "cannot write '" + printable(key) + "'");
+      } else {
+        writeFailed(stmt, "cannot write '" + printable(key) + "'");
+      }
     }
-    if (batch) step(commit_.get());
+    if (batch) step(commit_.get(), "cannot write");
   }
 
-  void step(sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
+  void step(sqlite3_stmt* stmt, const std::string& what) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) writeFailed(stmt, what);
     sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) writeFailed("cannot write");
+    sqlite3_clear_bindings(stmt);  // drops the reference to the key bytes
   }
 
-  // Rolls back what a failed write left open and throws with the words that fit.
-  [[noreturn]] void writeFailed(const std::string& what) {
+  // Reads why the statement failed (before a reset clears the file layer's errno), rolls back
+  // what it left open and throws with the words that fit.
+  [[noreturn]] void writeFailed(sqlite3_stmt* stmt, const std::string& what) {
     const std::string error = sqlite3_errmsg(db_.get());
     const char* fault = writeFault();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     if (!sqlite3_get_autocommit(db_.get()))
       sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     if (fault) throw PrefsError(cannotWrite(fault));
@@ -208,6 +212,7 @@ class SqlitePrefs final : public PrefsStore {
     const bool writing = rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE ||
                          rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_SHMSIZE;
     if (writing && err == 0 && noRoomToWrite()) return "the disk is full";
+    if (writing && err == 0 && placeIsReadOnly()) return readOnlyPlace();
     const bool denied =
         (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) &&
         (err == EACCES || err == EPERM);
@@ -228,6 +233,24 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string sqliteError() const { return db_ ? sqlite3_errmsg(db_.get()) : "out of memory"; }
+
+  // Whether the file layer the store writes through now refuses writes to its folder or file
+  // (a folder remounted read-only answers so even to root).
+  bool placeIsReadOnly() const {
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK ||
+        vfs == nullptr || vfs->xAccess == nullptr)
+      return false;
+    std::error_code ec;
+    const fs::path file = fs::absolute(path_, ec);
+    for (const fs::path& place : {file.parent_path(), file}) {
+      int writable = 1;
+      if (vfs->xAccess(vfs, place.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK &&
+          writable == 0)
+        return true;
+    }
+    return false;
+  }
 
   // Under a megabyte free beside the store, or a file-size limit on the process.
   bool noRoomToWrite() const {
