@@ -23,7 +23,8 @@
 // - A store on a full disk or in a read-only folder is not damaged: openSqlitePrefs reads its
 //   values (none when there is no file yet), logs "cannot write the progress store at PATH: the
 //   disk is full" (or "the folder is read-only", "the file is read-only") and returns a store whose
-//   writeProblem() says so; the file is left as it was.
+//   writeProblem() says so; the file is left as it was. Each later write tries to open it for
+//   writing again, the values held in memory winning over the file's.
 // - setInt throws PrefsError when the write does not reach the file (disk full, read-only folder,
 //   file removed or replaced, locked by another writer), with a full disk or read-only folder
 //   named as such. The value is kept all the same: it reads back, and every write keeps trying

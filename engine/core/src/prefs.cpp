@@ -122,7 +122,7 @@ class SqlitePrefs final : public PrefsStore {
     }
     unsaved_.emplace(key);
     try {
-      saveUnsaved();
+      saveUnsaved(key);
     } catch (const PrefsError& e) {
       writeProblem_ = e.what();
       throw;
@@ -142,25 +142,25 @@ class SqlitePrefs final : public PrefsStore {
 
   // Writes every value not yet on disk in one transaction; throws PrefsError with the reason
   // when they did not all land (none did then).
-  void saveUnsaved() {
+  void saveUnsaved(std::string_view key) {
     if (!db_) reopenForWriting();
     // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
     int moved = 0;
     if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
         moved != 0) {
-      fail("cannot write '" + printable(*unsaved_.begin()) +
+      fail("cannot write '" + printable(key) +
            "': the file was removed or replaced since it opened");
     }
     const bool batch = unsaved_.size() > 1;
     if (batch) step(begin_.get(), "cannot write");
-    for (const std::string& key : unsaved_) {
+    for (const std::string& k : unsaved_) {
       sqlite3_stmt* stmt = upsert_.get();
-      int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, cache_.find(key)->second);
+      int rc = sqlite3_bind_text64(stmt, 1, k.data(), k.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, cache_.find(k)->second);
       if (rc == SQLITE_OK) {
-        step(stmt, "cannot write '" + printable(key) + "'");
+        step(stmt, "cannot write '" + printable(k) + "'");
       } else {
-        writeFailed(stmt, "cannot write '" + printable(key) + "'");
+        writeFailed(stmt, "cannot write '" + printable(k) + "'");
       }
     }
     if (batch) step(commit_.get(), "cannot write");
@@ -172,7 +172,7 @@ class SqlitePrefs final : public PrefsStore {
     sqlite3_clear_bindings(stmt);  // drops the reference to the key bytes
   }
 
-  // Reads why the statement failed (before a reset clears the file layer's errno), rolls back
+  // Reads why the statement failed before anything else runs on the connection, rolls back
   // what it left open and throws with the words that fit.
   [[noreturn]] void writeFailed(sqlite3_stmt* stmt, const std::string& what) {
     const std::string error = sqlite3_errmsg(db_.get());
@@ -185,7 +185,7 @@ class SqlitePrefs final : public PrefsStore {
     fail(what + ": " + error);
   }
 
-  // A store that opened without write access tries again, keeping the values it holds over
+  // A store that opened without write access tries again; the values not yet saved win over
   // those of the file.
   void reopenForWriting() {
     Cache held = std::move(cache_);
@@ -196,7 +196,7 @@ class SqlitePrefs final : public PrefsStore {
       cache_ = std::move(held);
       throw;
     }
-    for (auto& [key, value] : held) cache_.insert_or_assign(key, value);
+    for (const std::string& key : unsaved_) cache_.insert_or_assign(key, held.find(key)->second);
   }
 
   // A failure that comes from where the file lives rather than from the file: the words a
