@@ -1,4 +1,5 @@
 // fourtrials: the desktop player, and the same game headless for tests and tools.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A file-size limit must fail a write (the progress store then plays on without saving), not
+  // end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   ft::AppOptions o;
   try {
     o = ft::parseOptions(argc, argv);

@@ -23,11 +23,13 @@
 // - A store on a full disk or in a read-only folder is not damaged: openSqlitePrefs reads its
 //   values (none when there is no file yet), logs "cannot write the progress store at PATH: the
 //   disk is full" (or "the folder is read-only", "the file is read-only") and returns a store whose
-//   writeProblem() says so and whose setInt throws PrefsError with those words; the file is left as
-//   it was.
-// - setInt throws PrefsError when the write does not reach the file (disk full, file removed or
-//   replaced, locked by another writer); the value read back then stays the previous one, and the
-//   store remains usable for later writes. A full disk or read-only folder is named as such.
+//   writeProblem() says so; the file is left as it was. Each later write tries to open it for
+//   writing again, the values held in memory winning over the file's.
+// - setInt throws PrefsError when the write does not reach the file (disk full, read-only folder,
+//   file removed or replaced, locked by another writer), with a full disk or read-only folder
+//   named as such. The value is kept all the same: it reads back, and every write keeps trying
+//   to save all the values not yet saved, in one transaction with its own. writeProblem() tells
+//   why the last write did not land; it is empty again once one does.
 // - Not thread-safe: use a store from one thread.
 #pragma once
 
@@ -47,12 +49,13 @@ class PrefsStore {
   virtual ~PrefsStore() = default;
   // Absent key reads 0.
   virtual int getInt(std::string_view key) const = 0;
-  // One committed transaction per write; throws PrefsError when it did not commit.
+  // One committed transaction per write; throws PrefsError when it did not commit, keeping
+  // the value in memory to be saved by a later write.
   virtual void setInt(std::string_view key, int value) = 0;
   // For tests and the --watch tooling.
   virtual bool hasKey(std::string_view key) const = 0;
-  // Why no write can land ("cannot write the progress store at PATH: the disk is full"), as
-  // found when the store opened; empty when writes can land.
+  // Why the last write did not land, or why none can as found at open ("cannot write the
+  // progress store at PATH: the disk is full"); empty when the values held are saved.
   virtual std::string writeProblem() const { return {}; }
 };
 

@@ -20,6 +20,8 @@
 //   the notices' unscaled time in its update, and delivers the ad notifications queued so far in
 //   its endFrame: between frames, after the frame's scene load, never inside an SDK call. Then
 //   its overlay canvas (overlay.h) shows the simulated network's ads and the notices.
+// - When a write to the progress store fails (World::prefs().writeProblem()), a notice says once
+//   that progress is not being saved, and once that it is again when a later write lands.
 // - openURL opens http and https addresses only; anything else is refused with a log line. The
 //   address is recorded (openedUrls) and handed to the opener; spaces are sent as %20. The
 //   default opener (headless) writes "open URL: <address>"; the desktop plugs in its own.
@@ -49,6 +51,7 @@ namespace ft {
 
 class SimulatedAdNetwork;
 class OverlayCanvas;
+class SaveNotice;
 
 // Opens an address with the system's handler; false when it could not.
 using UrlOpener = std::function<bool(const std::string& url)>;
@@ -99,6 +102,9 @@ class Platform : public System {
 
   // The notice shown when the share request copied its text.
   static constexpr const char* kShareNotice = "Link copied to the clipboard";
+  // Shown once when a progress write fails (the reason follows) and once when one lands again.
+  static constexpr const char* kNotSavedNotice = "Progress is not being saved";
+  static constexpr const char* kSavedAgainNotice = "Progress is saved again";
 
   void update(float dt) override;
   void endFrame() override;
@@ -117,6 +123,7 @@ class Platform : public System {
   NoticeQueue notices_;
   std::unique_ptr<AdNetwork> ads_;
   std::unique_ptr<OverlayCanvas> overlay_;
+  std::unique_ptr<SaveNotice> saveNotice_;
 };
 
 // Adds the Platform to the world, or returns the one already there after applying the options

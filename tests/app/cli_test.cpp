@@ -147,6 +147,30 @@ TEST(Cli, ADamagedStoreIsRefusedAndLeftAlone) {
   EXPECT_EQ(std::string(buf, n), "this is not a database, but it is somebody's file");
 }
 
+// A full disk stood in for by a file-size limit (root ignores permissions): the game starts with
+// the stored level, plays its rounds, says once that progress is not being saved and exits
+// normally instead of being killed by the limit.
+TEST(Cli, AStoreThatCannotBeWrittenLeavesTheGamePlaying) {
+  const std::string path = prefsFile();
+  ASSERT_EQ(run("--headless --scene Panel --frames 1 --pref LEVEL_NUMBER=3 --prefs " + path).status,
+            0);
+  const std::string cmd = "ulimit -f 4; " + std::string(FT_APP) +
+                          " --assets " FT_SOURCE_ASSETS
+                          " --headless --autoplay --autoplay-rounds 2 --prefs " +
+                          path + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st << "\n" << out;
+  EXPECT_NE(out.find("autoplay: RedLight level 4 won"), std::string::npos) << out;
+  const std::string notice = "notice: Progress is not being saved: the disk is full";
+  const size_t first = out.find(notice);
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(notice, first + 1), std::string::npos) << "said once:\n" << out;
+}
+
 // The game itself, played by --autoplay on the simulated ad network: the interstitial
 // after each won round shows, and it is closed after its countdown, so the next one
 // shows too (left open, every later one would fail as "already showing").

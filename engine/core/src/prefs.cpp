@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -113,29 +114,21 @@ class SqlitePrefs final : public PrefsStore {
 
   void setInt(std::string_view key, int value) override {
     requireValidKey(key);
-    if (!writeProblem_.empty()) throw PrefsError(writeProblem_);
-    // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
-    int moved = 0;
-    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-        moved != 0) {
-      fail("cannot write '" + printable(key) +
-           "': the file was removed or replaced since it opened");
-    }
-    sqlite3_stmt* stmt = upsert_.get();
-    int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
-    const char* fault = rc == SQLITE_DONE ? nullptr : writeFault();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);  // drops the reference to the caller's key bytes
-    if (fault) throw PrefsError(cannotWrite(fault));
-    if (rc != SQLITE_DONE) fail("cannot write '" + printable(key) + "': " + error);
+    // The value counts from now on, saved or not: the game plays on with what it holds.
     if (auto it = cache_.find(key); it != cache_.end()) {
       it->second = value;
     } else {
       cache_.emplace(std::string(key), value);
     }
+    unsaved_.emplace(key);
+    try {
+      saveUnsaved(key);
+    } catch (const PrefsError& e) {
+      writeProblem_ = e.what();
+      throw;
+    }
+    unsaved_.clear();
+    writeProblem_.clear();
   }
 
   bool hasKey(std::string_view key) const override { return cache_.contains(key); }
@@ -145,6 +138,65 @@ class SqlitePrefs final : public PrefsStore {
  private:
   std::string cannotWrite(const char* fault) const {
     return "cannot write the progress store at " + path_ + ": " + fault;
+  }
+
+  // Writes every value not yet on disk in one transaction; throws PrefsError with the reason
+  // when they did not all land (none did then).
+  void saveUnsaved(std::string_view key) {
+    if (!db_) reopenForWriting();
+    // Writes to an unlinked file "succeed" on POSIX and vanish at exit; refuse them instead.
+    int moved = 0;
+    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        moved != 0) {
+      fail("cannot write '" + printable(key) +
+           "': the file was removed or replaced since it opened");
+    }
+    const bool batch = unsaved_.size() > 1;
+    if (batch) step(begin_.get(), "cannot write");
+    for (const std::string& k : unsaved_) {
+      sqlite3_stmt* stmt = upsert_.get();
+      int rc = sqlite3_bind_text64(stmt, 1, k.data(), k.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, cache_.find(k)->second);
+      if (rc == SQLITE_OK) {
+        step(stmt, "cannot write '" + printable(k) + "'");
+      } else {
+        writeFailed(stmt, "cannot write '" + printable(k) + "'");
+      }
+    }
+    if (batch) step(commit_.get(), "cannot write");
+  }
+
+  void step(sqlite3_stmt* stmt, const std::string& what) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) writeFailed(stmt, what);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);  // drops the reference to the key bytes
+  }
+
+  // Reads why the statement failed before anything else runs on the connection, rolls back
+  // what it left open and throws with the words that fit.
+  [[noreturn]] void writeFailed(sqlite3_stmt* stmt, const std::string& what) {
+    const std::string error = sqlite3_errmsg(db_.get());
+    const char* fault = writeFault();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!sqlite3_get_autocommit(db_.get()))
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (fault) throw PrefsError(cannotWrite(fault));
+    fail(what + ": " + error);
+  }
+
+  // A store that opened without write access tries again; the values not yet saved win over
+  // those of the file.
+  void reopenForWriting() {
+    Cache held = std::move(cache_);
+    cache_.clear();
+    try {
+      openForWriting();
+    } catch (...) {
+      cache_ = std::move(held);
+      throw;
+    }
+    for (const std::string& key : unsaved_) cache_.insert_or_assign(key, held.find(key)->second);
   }
 
   // A failure that comes from where the file lives rather than from the file: the words a
@@ -160,6 +212,7 @@ class SqlitePrefs final : public PrefsStore {
     const bool writing = rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE ||
                          rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_SHMSIZE;
     if (writing && err == 0 && noRoomToWrite()) return "the disk is full";
+    if (writing && err == 0 && placeIsReadOnly()) return readOnlyPlace();
     const bool denied =
         (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM) &&
         (err == EACCES || err == EPERM);
@@ -180,6 +233,24 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string sqliteError() const { return db_ ? sqlite3_errmsg(db_.get()) : "out of memory"; }
+
+  // Whether the file layer the store writes through now refuses writes to its folder or file
+  // (a folder remounted read-only answers so even to root).
+  bool placeIsReadOnly() const {
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK ||
+        vfs == nullptr || vfs->xAccess == nullptr)
+      return false;
+    std::error_code ec;
+    const fs::path file = fs::absolute(path_, ec);
+    for (const fs::path& place : {file.parent_path(), file}) {
+      int writable = 1;
+      if (vfs->xAccess(vfs, place.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK &&
+          writable == 0)
+        return true;
+    }
+    return false;
+  }
 
   // Under a megabyte free beside the store, or a file-size limit on the process.
   bool noRoomToWrite() const {
@@ -208,7 +279,11 @@ class SqlitePrefs final : public PrefsStore {
     query(sql, context, [](sqlite3_stmt*) {});
   }
 
-  void open() {
+  void open() { openForWriting(/*orReadOnly=*/true); }
+
+  // Opens the file for writing. When only where it lives stops that (a full disk, a read-only
+  // folder), either reads its values and remembers why (orReadOnly) or throws with the reason.
+  void openForWriting(bool orReadOnly = false) {
     std::error_code ec;
     // Absolute, so that a path such as ":memory:" is never taken for a special SQLite name.
     const fs::path file = fs::absolute(path_, ec);
@@ -238,6 +313,8 @@ class SqlitePrefs final : public PrefsStore {
       openChecked(file, exists);
     } catch (const PrefsError&) {
       fault = writeFault();
+      commit_.reset();
+      begin_.reset();
       upsert_.reset();
       db_.reset();
       for (const fs::path& side : added) {
@@ -247,6 +324,7 @@ class SqlitePrefs final : public PrefsStore {
       }
       if (!fault) throw;
     }
+    if (fault && !orReadOnly) throw PrefsError(cannotWrite(fault));
     if (fault) {
       // Nothing is wrong with the store: read what it holds, write nothing, and say why.
       cache_.clear();
@@ -330,6 +408,17 @@ class SqlitePrefs final : public PrefsStore {
       fail("cannot prepare the write: " + sqliteError());
     }
     upsert_.reset(upsert);
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
+  }
+
+  StmtPtr prepare(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+      fail(std::string("cannot prepare ") + sql + ": " + sqliteError());
+    }
+    return StmtPtr(stmt);
   }
 
   // SQLite opens any file lazily and only says "not a database" later; a header check up front
@@ -434,10 +523,13 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string path_;
-  std::string writeProblem_;  // why writes cannot land, found at open; empty when they can
-  DbPtr db_;                  // declared before upsert_, so the statement is finalized first
+  std::string writeProblem_;  // why the last write did not land; empty when it did
+  DbPtr db_;                  // declared before the statements, so they are finalized first
   StmtPtr upsert_;
+  StmtPtr begin_;
+  StmtPtr commit_;
   Cache cache_;
+  std::set<std::string, std::less<>> unsaved_;  // keys whose value in cache_ is not on disk
 };
 
 std::string absoluteEnv(const char* name) {

@@ -5,6 +5,7 @@
 #include "core/assets.h"
 #include "overlay_canvas.h"
 #include "platform/simulated_ad_network.h"
+#include "save_notice.h"
 
 namespace ft {
 
@@ -52,7 +53,8 @@ Platform::Platform(World& world, PlatformOptions o)
       java_(&world.logHub()),
       clipboard_(o.clipboard ? std::move(o.clipboard) : std::make_unique<MemoryClipboard>()),
       notices_(&world.logHub()),
-      overlay_(std::make_unique<OverlayCanvas>(world, *this)) {
+      overlay_(std::make_unique<OverlayCanvas>(world, *this)),
+      saveNotice_(std::make_unique<SaveNotice>()) {
   setUrlOpener(std::move(o.opener));
   java_.setActivityStarter([this](const JavaIntent& in) { startActivity(in); });
   if (o.ads) {
@@ -144,6 +146,7 @@ void Platform::update(float) {
 
 void Platform::endFrame() {
   ads_->deliverPending();
+  saveNotice_->check(world_.prefs(), notices_);
   overlay_->sync();
 }
 

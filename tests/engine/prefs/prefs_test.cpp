@@ -12,11 +12,13 @@
 #include <type_traits>
 
 #include "core/prefs.h"
+#include "file_size_limit.h"
 #include "prefs_test_support.h"
 
 namespace ft {
 namespace {
 
+using prefs_test::FileSizeLimit;
 using prefs_test::RawDb;
 using prefs_test::readFile;
 using prefs_test::TempDir;
@@ -162,7 +164,7 @@ TEST_F(PrefsSqlite, CreatesMissingParentFolders) {
   EXPECT_EQ(openSqlitePrefs(nested)->getInt("Level"), 4);
 }
 
-// A write that does not reach the file must be reported, and the old value must stay readable.
+// A write that does not reach the file must be reported; the game goes on with the value.
 struct LostFileCase {
   const char* name;
   std::function<void(const std::string& path, const TempDir& dir)> lose;
@@ -170,7 +172,7 @@ struct LostFileCase {
 
 class PrefsLostFile : public testing::TestWithParam<LostFileCase> {};
 
-TEST_P(PrefsLostFile, WriteThrowsAndKeepsTheOldValue) {
+TEST_P(PrefsLostFile, WriteThrowsAndKeepsTheValueInMemory) {
   TempDir dir;
   const std::string path = (dir / "progress.sqlite").string();
   auto prefs = openSqlitePrefs(path);
@@ -181,8 +183,11 @@ TEST_P(PrefsLostFile, WriteThrowsAndKeepsTheOldValue) {
     FAIL() << "the write reported success";
   } catch (const PrefsError& e) {
     EXPECT_THAT(e.what(), HasSubstr(path));
+    EXPECT_EQ(prefs->writeProblem(), e.what());
   }
-  EXPECT_EQ(prefs->getInt("Level"), 1);
+  EXPECT_EQ(prefs->getInt("Level"), 2);
+  EXPECT_THROW(prefs->setInt("Other", 3), PrefsError);  // still no file to write to
+  EXPECT_EQ(prefs->getInt("Other"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,31 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     caseName<LostFileCase>);
 
-// Stands in for a full disk: writes past the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
-TEST_F(PrefsSqlite, FullDiskWriteThrowsAndTheStoreRecovers) {
+TEST_F(PrefsSqlite, FullDiskWritesAreKeptAndTheNextWriteThatLandsSavesThemAll) {
   auto prefs = openSqlitePrefs(path_);
   prefs->setInt("Level", 1);
+  const std::string full = "cannot write the progress store at " + path_ + ": the disk is full";
   {
     // Every commit appends to the log, so no write can fit under its current size.
     FileSizeLimit limit(fs::file_size(path_ + "-wal"));
@@ -233,19 +217,25 @@ TEST_F(PrefsSqlite, FullDiskWriteThrowsAndTheStoreRecovers) {
       prefs->setInt("Level", 2);
       FAIL() << "the write reported success";
     } catch (const PrefsError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(path_));
-      EXPECT_THAT(e.what(), HasSubstr("the disk is full"));
+      EXPECT_EQ(std::string(e.what()), full);
     }
     EXPECT_THROW(prefs->setInt("Fresh", 5), PrefsError);
+    EXPECT_EQ(prefs->writeProblem(), full);
+    EXPECT_EQ(prefs->getInt("Level"), 2);
+    EXPECT_EQ(prefs->getInt("Fresh"), 5);
+    // Nothing of the failed writes reached the file, not even part of them.
+    auto other = openSqlitePrefs(path_);
+    EXPECT_EQ(other->getInt("Level"), 1);
+    EXPECT_FALSE(other->hasKey("Fresh"));
   }
-  EXPECT_EQ(prefs->getInt("Level"), 1);
-  EXPECT_FALSE(prefs->hasKey("Fresh"));
 
-  prefs->setInt("Level", 3);
+  prefs->setInt("Other", 3);  // room again: this write carries the held ones with it
+  EXPECT_EQ(prefs->writeProblem(), "");
   prefs.reset();
   auto reopened = openSqlitePrefs(path_);
-  EXPECT_EQ(reopened->getInt("Level"), 3);
-  EXPECT_FALSE(reopened->hasKey("Fresh"));
+  EXPECT_EQ(reopened->getInt("Level"), 2);
+  EXPECT_EQ(reopened->getInt("Fresh"), 5);
+  EXPECT_EQ(reopened->getInt("Other"), 3);
 }
 
 // --- Files that open as stores ----------------------------------------------------------------
