@@ -133,7 +133,7 @@ void RoundAutoplay::report(RoundManager& m) {
   out(line);
   AutoplayTally& t = tally();
   t.add(scene_, m.outcome() == RoundOutcome::Won ? RoundOutcomeKind::Won : RoundOutcomeKind::Lost);
-  if (config_.rounds > 0 && static_cast<uint64_t>(t.rounds()) >= config_.rounds) world_.quit();
+  lastRound_ = config_.rounds > 0 && static_cast<uint64_t>(t.rounds()) >= config_.rounds;
 }
 
 void RoundAutoplay::pressOn(RoundManager& m) {
@@ -145,8 +145,14 @@ void RoundAutoplay::pressOn(RoundManager& m) {
   const double t = world_.time().unscaledTime;
   if (dialogSince_ < 0) dialogSince_ = t;
   if (t - dialogSince_ < kDialogPause) return;
-  if (shown(m.RateUs_Dialog)) m.RateUs_Dialog->SetActive(false);
   pressed_ = true;
+  // The last round of a limited run ends on its dialog, once the round has stored what
+  // it stores there (the level advance comes with the complete dialog).
+  if (lastRound_) {
+    world_.quit();
+    return;
+  }
+  if (shown(m.RateUs_Dialog)) m.RateUs_Dialog->SetActive(false);
   if (Button* b = buttonCalling(dialog, "Restart_BT"))
     b->press();
   else

@@ -43,7 +43,7 @@ struct AutoplayConfig {
   AutoplayPrint print;  // empty: stdout
   double mistakes = 0;  // chance of a wrong move where the game offers one (0..1)
   uint64_t seed = 1;    // of the mistake draws
-  uint64_t rounds = 0;  // the run quits once this many rounds ended (0: no limit)
+  uint64_t rounds = 0;  // the run quits on the dialog of this round (0: no limit)
 };
 
 // The rounds every autoplayer of a world has seen end, per scene.
@@ -109,6 +109,7 @@ class RoundAutoplay : public System {
   RandomSource random_;
   int generation_ = -1;
   bool startPressed_ = false, started_ = false, reported_ = false, pressed_ = false;
+  bool lastRound_ = false;  // the round limit is reached: quit on the dialog
   double startTime_ = 0, dialogSince_ = -1;
   float clock_ = 0;  // seconds on the clock when the round started
   int level_ = 0;

@@ -81,6 +81,15 @@ TEST(RedLightEndToEnd, AutoplayRoundLimitQuitsTheRunAndSumsItUp) {
             "skipped)");
 }
 
+// The last round of a limited run ends on its dialog, after the win stored the level.
+TEST(RedLightEndToEnd, AutoplayRoundLimitKeepsTheLastRoundsLevel) {
+  RedLightRun run(3);
+  installRedLightAutoplay(run.rt.world(), {.print = [](const std::string&) {}, .rounds = 1});
+  run.open();
+  ASSERT_TRUE(run.until([&] { return run.rt.world().quitRequested(); }, 120));
+  EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 1);
+}
+
 TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollows) {
   RedLightRun run(5);
   GameManager& gm = run.open();
