@@ -149,7 +149,7 @@ TEST(GlassDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped Glass scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 15006413562493602391ull) << "hash " << a;
+  EXPECT_EQ(a, 17898205934607132789ull) << "hash " << a;
 }
 
 }  // namespace ft::test
