@@ -1,5 +1,6 @@
 // Trigger and contact callbacks: when they fire, who gets them, what they carry,
 // and that nothing reaches a destroyed object.
+#include "../core/fixture_scenes.h"
 #include "physics_fixture.h"
 
 namespace ft::test {
@@ -316,6 +317,32 @@ TEST_F(PhysicsTest, WhenOnePartyGoesAwayTheOtherHearsTheEndOnceWhileItCanStillBe
     if (bodyRef) world.destroy(*bodyRef);
     step();
   }
+}
+
+TEST_F(PhysicsTest, ASceneUnloadEndsThePairsOfAPersistentBodyWithoutAWord) {
+  // A kept body stands in the scene's zone; the next scene has none. Nothing is said
+  // while the scene goes, and the kept body is in no pair afterwards.
+  LambdaScenes scenes;
+  std::vector<Event> log;
+  scenes.add("A", [&](World& w) {
+    GameObject& zone = w.createObject("Zone");
+    zone.addComponent<BoxCollider>()->setSize({4, 4, 4});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    zone.addComponent<Recorder>()->log = &log;
+  });
+  scenes.add("B", [](World& w) { w.createObject("Empty"); });
+  world.setSceneSource(&scenes);
+  world.loadSceneNow("A");
+  GameObject& kept = box("Kept", {0, 0, 0}, Vec3::one());
+  kept.addComponent<Rigidbody>()->setKinematic(true);
+  kept.addComponent<Recorder>()->log = &log;
+  world.dontDestroyOnLoad(kept);
+  step();
+  ASSERT_EQ(log.size(), 2u) << "both sides heard the entry";
+  world.loadSceneNow("B");
+  step(3);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(ps->triggerOverlapCount(), 0u);
 }
 
 TEST_F(PhysicsTest, NoCallbackReachesAnObjectDestroyedByAnEarlierCallback) {
