@@ -72,10 +72,14 @@ game 206 cookie_shot.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 
 game 300 cookie_fail.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
 # The loading screen with its spinner turning while the bar fills.
 game 44 loading_spinner.png --scene Loading
-# The glass bridge: the home screen, the countdown with the safe panels lit, a jump in the
-# air, a panel shattering under the first bot, and the dance with confetti at the far end.
+# The glass bridge: the home screen, the countdown seen from above with the safe panels
+# lit, a jump in the air, a panel shattering under the first bot, and the dance with
+# confetti at the far end.
 game 30 glass_home.png --scene Glass
 game 150 glass_countdown.png --scene Glass --script "$root/tools/screenshots/glass_start.txt"
 game 300 glass_jump.png --scene Glass --script "$root/tools/screenshots/glass_jump.txt"
 game 384 glass_shatter.png --scene Glass --script "$root/tools/screenshots/glass_start.txt"
 game 1760 glass_dance.png --scene Glass --autoplay
+# Onto the fragile panel: the camera looks down through the hole at the fall; the reason.
+game 480 glass_fall.png --scene Glass --script "$root/tools/screenshots/glass_fall.txt"
+game 600 glass_fail.png --scene Glass --script "$root/tools/screenshots/glass_fall.txt"

@@ -22,8 +22,11 @@
 // - Callbacks go to the collider's object and, when that collider belongs to a
 //   Rigidbody on another object, to the Rigidbody's object too. Contact::other is
 //   the other collider's object. Callbacks run after the step, in a fixed order.
-// - A collider or body that is disabled while touching reports exit at the next
-//   step; nothing is ever reported to or about a destroyed object.
+// - A collider, body or controller that is disabled or destroyed while touching ends
+//   its pairs at once: the other side hears the exit (contact end or trigger exit)
+//   once, in that moment, while the one going can still be read; the one going is
+//   told only when its own object stays active. A scene unload tells nobody. Nothing
+//   is reported to or about an object already destroyed.
 // - Mesh colliders are convex hulls (of `points`, or of the named shape "box" or
 //   "cylinder"); concave triangle meshes are not supported.
 // - installPhysics also answers the view system's ground query (blob shadows): the first

@@ -126,8 +126,8 @@ Body& PhysicsSystem::Impl::newBody(BodyKind k, GameObject& o) {
   return *bodies.back();
 }
 
-void PhysicsSystem::Impl::killBody(Body& b) {
-  exitsFor(b);
+void PhysicsSystem::Impl::killBody(Body& b, std::vector<Delivery>& exits) {
+  exitsFor(b, exits);
   removeFromWorld(b);
   for (Part& p : b.parts)
     if (p.collider->body == &b) {
@@ -145,13 +145,14 @@ void PhysicsSystem::Impl::killBody(Body& b) {
   listsDirty = true;
 }
 
-void PhysicsSystem::Impl::detachPart(Collider& c) {
+void PhysicsSystem::Impl::detachPart(Collider& c, std::vector<Delivery>& exits) {
   Body* b = c.body;
   if (!b) return;
   if (b->kind != BodyKind::Rigid) {
-    killBody(*b);
+    killBody(*b, exits);
     return;
   }
+  exitsForPart(*b, c, exits);
   auto it = std::find_if(b->parts.begin(), b->parts.end(),
                          [&](const Part& p) { return p.collider == &c; });
   if (it != b->parts.end()) b->parts.erase(it);
@@ -193,7 +194,7 @@ void PhysicsSystem::Impl::regroup() {
         }
         continue;
       }
-      detachPart(*c);
+      detachPart(*c, queued);
       Body& b = newBody(BodyKind::Trigger, c->gameObject());
       b.rigidbody = owner;
       b.self = self;
@@ -203,14 +204,14 @@ void PhysicsSystem::Impl::regroup() {
     } else if (owner) {
       Body* rb = owner->body();
       if (c->body == rb) continue;
-      detachPart(*c);
+      detachPart(*c, queued);
       rb->parts.push_back(Part{c, {}});
       c->body = rb;
       c->part = static_cast<int>(rb->parts.size() - 1);
       reshape(*rb);
     } else {
       if (c->body && c->body->kind == BodyKind::Static) continue;
-      detachPart(*c);
+      detachPart(*c, queued);
       Body& b = newBody(BodyKind::Static, c->gameObject());
       b.parts.push_back(Part{c, {}});
       c->body = &b;

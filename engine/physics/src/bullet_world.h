@@ -283,9 +283,10 @@ struct PhysicsSystem::Impl {
   std::vector<Collider*> ungrouped;  // registered colliders not yet in a body
   bool needCompact = false;
 
-  std::vector<physics_detail::Overlap> triggers;    // sorted by key
-  std::vector<physics_detail::Overlap> contacts;    // sorted by key
-  std::vector<physics_detail::Delivery> queued;     // exits from removals, delivered next
+  std::vector<physics_detail::Overlap> triggers;  // sorted by key
+  std::vector<physics_detail::Overlap> contacts;  // sorted by key
+  std::vector<physics_detail::Delivery> queued;   // exits from regrouping, delivered next
+  bool unloading = false;  // a scene is going: its removals end pairs without a word
   std::vector<physics_detail::Touch> scanT, scanC;  // reused each step
   std::vector<physics_detail::Overlap> mergeBuf;    // reused by diff
   std::vector<physics_detail::Delivery> enterBuf, outBuf;
@@ -303,8 +304,9 @@ struct PhysicsSystem::Impl {
 
   // bodies
   physics_detail::Body& newBody(physics_detail::BodyKind k, GameObject& o);
-  void killBody(physics_detail::Body& b);
-  void detachPart(Collider& c);
+  // Both end the body's (or the part's) pairs and add their exits to `exits`.
+  void killBody(physics_detail::Body& b, std::vector<physics_detail::Delivery>& exits);
+  void detachPart(Collider& c, std::vector<physics_detail::Delivery>& exits);
   void regroup();
   void build(physics_detail::Body& b);
   void buildShape(physics_detail::Body& b);
@@ -339,7 +341,11 @@ struct PhysicsSystem::Impl {
                    const physics_detail::Body& b, int partB) const;
   void diff(std::vector<physics_detail::Overlap>& old, std::vector<physics_detail::Touch>& now,
             bool trigger, std::vector<physics_detail::Delivery>& out);
-  void exitsFor(const physics_detail::Body& b);
+  void exitsFor(const physics_detail::Body& b, std::vector<physics_detail::Delivery>& out);
+  void exitsForPart(const physics_detail::Body& b, const Component& part,
+                    std::vector<physics_detail::Delivery>& out);
+  // Exits of a removal, told at once: the object going away is still there to be named.
+  void reportRemoval(std::vector<physics_detail::Delivery>& exits);
   static void pushSides(const physics_detail::Overlap& o, bool enter, bool trigger,
                         std::vector<physics_detail::Delivery>& out);
   void deliver(std::vector<physics_detail::Delivery>& list);

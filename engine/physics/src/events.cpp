@@ -284,14 +284,35 @@ void PhysicsSystem::Impl::diff(std::vector<Overlap>& old, std::vector<Touch>& no
   merged.clear();  // its storage is reused next time
 }
 
-void PhysicsSystem::Impl::exitsFor(const Body& b) {
+void PhysicsSystem::Impl::exitsFor(const Body& b, std::vector<Delivery>& out) {
   auto drop = [&](std::vector<Overlap>& set, bool trigger) {
     for (const Overlap& o : set)
-      if (o.key.a == b.id || o.key.b == b.id) pushSides(o, false, trigger, queued);
+      if (o.key.a == b.id || o.key.b == b.id) pushSides(o, false, trigger, out);
     std::erase_if(set, [&](const Overlap& o) { return o.key.a == b.id || o.key.b == b.id; });
   };
   drop(triggers, true);
   drop(contacts, false);
+}
+
+void PhysicsSystem::Impl::exitsForPart(const Body& b, const Component& part,
+                                       std::vector<Delivery>& out) {
+  // Pairs the body touched with this part end; if another part still touches, the next
+  // step reports a new begin with that one.
+  auto byPart = [&](const Overlap& o) {
+    return (o.key.a == b.id && o.colA.get() == &part) || (o.key.b == b.id && o.colB.get() == &part);
+  };
+  auto drop = [&](std::vector<Overlap>& set, bool trigger) {
+    for (const Overlap& o : set)
+      if (byPart(o)) pushSides(o, false, trigger, out);
+    std::erase_if(set, byPart);
+  };
+  drop(triggers, true);
+  drop(contacts, false);
+}
+
+void PhysicsSystem::Impl::reportRemoval(std::vector<Delivery>& exits) {
+  if (!unloading) deliver(exits);
+  exits.clear();
 }
 
 void PhysicsSystem::Impl::deliver(std::vector<Delivery>& list) {

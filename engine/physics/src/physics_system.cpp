@@ -80,9 +80,11 @@ void PhysicsSystem::Impl::removeRigidbody(Rigidbody& r) {
       t->self = t->object;
       reshape(*t);
     }
-  killBody(*b);
+  std::vector<Delivery> exits;
+  killBody(*b, exits);
   r.setBody(nullptr);
   regroupAll = true;
+  reportRemoval(exits);
 }
 
 void PhysicsSystem::Impl::addCollider(Collider& c) {
@@ -97,7 +99,9 @@ void PhysicsSystem::Impl::removeCollider(Collider& c) {
   c.registered = false;
   eraseValue(colliders, &c);
   eraseValue(ungrouped, &c);
-  detachPart(c);
+  std::vector<Delivery> exits;
+  detachPart(c, exits);
+  reportRemoval(exits);
 }
 
 void PhysicsSystem::Impl::colliderChanged(Collider& c) {
@@ -115,8 +119,10 @@ void PhysicsSystem::Impl::addController(CharacterController& c) {
 void PhysicsSystem::Impl::removeController(CharacterController& c) {
   if (!c.body) return;
   eraseValue(controllers, &c);
-  killBody(*c.body);
+  std::vector<Delivery> exits;
+  killBody(*c.body, exits);
   c.body = nullptr;
+  reportRemoval(exits);
 }
 
 void PhysicsSystem::Impl::rigidbodyChanged(Rigidbody& r) {
@@ -156,6 +162,7 @@ size_t PhysicsSystem::contactCount() const {
 
 void PhysicsSystem::fixedStep(float dt) {
   Impl& m = *impl_;
+  m.unloading = false;
   if (dt != m.dt) {
     m.dt = dt;
     for (auto& b : m.bodies)
@@ -177,7 +184,7 @@ void PhysicsSystem::fixedStep(float dt) {
 
   m.scanTriggers(m.scanT);
   m.scanContacts(m.scanC);
-  // Exits queued by removals come first; callbacks queue theirs for the next step.
+  // Exits queued by regrouping come first; callbacks queue theirs for the next step.
   std::vector<Delivery>& out = m.outBuf;
   out.clear();
   out.swap(m.queued);
@@ -205,10 +212,13 @@ void PhysicsSystem::update(float dt) {
 }
 
 void PhysicsSystem::endFrame() {
+  impl_->unloading = false;  // the scene load, if any, is done
   impl_->compact();
 }
 
-void PhysicsSystem::sceneUnloading() {}
+void PhysicsSystem::sceneUnloading() {
+  impl_->unloading = true;
+}
 
 std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance,
                                                  bool hitTriggers) {

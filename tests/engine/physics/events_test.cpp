@@ -1,5 +1,6 @@
 // Trigger and contact callbacks: when they fire, who gets them, what they carry,
 // and that nothing reaches a destroyed object.
+#include "../core/fixture_scenes.h"
 #include "physics_fixture.h"
 
 namespace ft::test {
@@ -237,12 +238,111 @@ TEST_F(PhysicsTest, DisabledOrDestroyedWhileInsideATrigger) {
 
   world.destroy(c);
   step(3);
-  for (auto& e : log) EXPECT_NE(e.other, "?");
-  EXPECT_EQ(log.size(), 5u) << "nothing about the destroyed body";
+  int exitsOfC = 0;
+  for (auto& e : log) {
+    EXPECT_NE(e.other, "?");
+    exitsOfC += e.what == "TriggerExit" && e.other == "C";
+  }
+  EXPECT_EQ(exitsOfC, 1) << "the zone hears of C once, as it goes";
+  EXPECT_EQ(log.size(), 6u);
 
   a.getComponent<BoxCollider>()->setEnabled(true);
   step();
   EXPECT_EQ(ar.count("TriggerEnter"), 2) << "back on: enters again";
+}
+
+// Notes, at each exit, whether the other party could still be read.
+class ExitProbe : public Behaviour {
+ public:
+  std::vector<std::string> exits;  // "<other>" or "<other> unreadable"
+  std::vector<uint64_t> frames;
+  void OnCollisionExit(const Contact& c) override { note(c); }
+  void OnTriggerExit(const Contact& c) override { note(c); }
+
+ private:
+  void note(const Contact& c) {
+    const bool readable =
+        c.other && !c.other->destroyed() && c.otherCollider && c.other->getComponent<BoxCollider>();
+    exits.push_back((c.other ? c.other->name() : "?") + (readable ? "" : " unreadable"));
+  }
+};
+
+TEST_F(PhysicsTest, WhenOnePartyGoesAwayTheOtherHearsTheEndOnceWhileItCanStillBeRead) {
+  // A box rests on a slab (a pane under a jumper) or sits in a zone; one side goes away.
+  struct Case {
+    const char* name;
+    bool trigger;        // the slab is a trigger zone and the box is kinematic inside it
+    bool removeSlab;     // which side goes: the slab, or the box
+    bool childCollider;  // the box's collider sits on a child of its body
+    bool destroyObject;  // destroy the object; otherwise only its collider
+  } cases[] = {
+      {"pane destroyed under a resting body", false, true, false, true},
+      {"pane's collider destroyed", false, true, false, false},
+      {"resting body destroyed", false, false, false, true},
+      {"a body's child collider destroyed", false, false, true, true},
+      {"zone destroyed around a body", true, true, false, true},
+      {"body destroyed inside a zone", true, false, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject& slab = box("Slab", {0, -0.5f, 0}, {4, 1, 4}, k.trigger);
+    ExitProbe& slabProbe = *slab.addComponent<ExitProbe>();
+    GameObject& body = world.createObject("Body");
+    body.transform().setPosition({0, k.trigger ? -0.5f : 0.5f, 0});
+    GameObject& part = k.childCollider ? box("Part", {0, 0.5f, 0}, Vec3::one()) : body;
+    if (k.childCollider)
+      part.transform().setParent(&body.transform(), true);
+    else
+      body.addComponent<BoxCollider>();
+    body.addComponent<Rigidbody>()->setKinematic(k.trigger);
+    ExitProbe& bodyProbe = *body.addComponent<ExitProbe>();
+    step(20);
+    ASSERT_TRUE(slabProbe.exits.empty() && bodyProbe.exits.empty()) << "still touching";
+
+    GameObject& going = k.removeSlab ? slab : part;
+    ExitProbe& stays = k.removeSlab ? bodyProbe : slabProbe;
+    const std::string goingName = going.name();
+    const Ref<GameObject> slabRef = &slab, bodyRef = &body;
+    if (k.destroyObject)
+      world.destroy(going);
+    else
+      world.destroy(*going.getComponent<BoxCollider>());
+    step();
+    ASSERT_EQ(stays.exits.size(), 1u) << "told in the frame it went";
+    EXPECT_EQ(stays.exits[0], goingName);
+    step(5);
+    EXPECT_EQ(stays.exits.size(), 1u) << "once";
+
+    if (slabRef) world.destroy(*slabRef);
+    if (bodyRef) world.destroy(*bodyRef);
+    step();
+  }
+}
+
+TEST_F(PhysicsTest, ASceneUnloadEndsThePairsOfAPersistentBodyWithoutAWord) {
+  // A kept body stands in the scene's zone; the next scene has none. Nothing is said
+  // while the scene goes, and the kept body is in no pair afterwards.
+  LambdaScenes scenes;
+  std::vector<Event> log;
+  scenes.add("A", [&](World& w) {
+    GameObject& zone = w.createObject("Zone");
+    zone.addComponent<BoxCollider>()->setSize({4, 4, 4});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    zone.addComponent<Recorder>()->log = &log;
+  });
+  scenes.add("B", [](World& w) { w.createObject("Empty"); });
+  world.setSceneSource(&scenes);
+  world.loadSceneNow("A");
+  GameObject& kept = box("Kept", {0, 0, 0}, Vec3::one());
+  kept.addComponent<Rigidbody>()->setKinematic(true);
+  kept.addComponent<Recorder>()->log = &log;
+  world.dontDestroyOnLoad(kept);
+  step();
+  ASSERT_EQ(log.size(), 2u) << "both sides heard the entry";
+  world.loadSceneNow("B");
+  step(3);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(ps->triggerOverlapCount(), 0u);
 }
 
 TEST_F(PhysicsTest, NoCallbackReachesAnObjectDestroyedByAnEarlierCallback) {

@@ -160,8 +160,11 @@ TEST(GlassBots, ABotBreaksAFragilePanelAndFallsOrPausesOnASturdyOne) {
       run.rt.seconds(1);
       EXPECT_NE(run.panelObject(0, 0), nullptr);
       EXPECT_FALSE(bot.IS_Win);
-      const float x = bot.transform().position().x;
-      EXPECT_NEAR(x, -1.72f, 0.3f);
+      // It stands where the jump volume sent it: the left panel's landing spot.
+      Transform* spot = run.panelObject(0, 0)->transform().find("Spot");
+      ASSERT_NE(spot, nullptr);
+      const float spotX = spot->position().x;
+      EXPECT_NEAR(bot.transform().position().x, spotX, 0.3f);
       EXPECT_TRUE(run.until([&] { return bot.IS_Run; }, 4.5));
     }
   }

@@ -3,6 +3,7 @@
 // onto the fragile panel breaks it and the fall ends in the fail dialog.
 #include <gtest/gtest.h>
 
+#include "anim/animator.h"
 #include "glass/autoplay_glass.h"
 #include "glass/break_glass.h"
 #include "glass_fixture.h"
@@ -42,19 +43,22 @@ TEST(GlassEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGa
   EXPECT_EQ(run.rt.world().sceneName(), next);
 }
 
-// Every level of the table is crossed by the autoplayer that follows the hint.
+// Every level of the table, from a fresh store, is crossed by the autoplayer that follows
+// the hint, whatever the bots draw: bots landing on the jumper's panel must not knock its
+// next jump off course (they once did, at levels 3 and 4, with the bots' first draws).
 TEST(GlassEndToEnd, FollowingTheHintCrossesEveryTabledLevel) {
-  for (int level = 0; level < 10; ++level) {
-    SCOPED_TRACE(level);
-    GlassRun run(static_cast<uint64_t>(level) + 11);
-    std::vector<std::string> outcomes;
-    installGlassAutoplay(run.rt.world(),
-                         {.print = [&](const std::string& l) { outcomes.push_back(l); }});
-    run.setLevel(level);
-    run.open();
-    ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 70));
-    EXPECT_NE(outcomes[0].find(" won"), std::string::npos) << outcomes[0];
-  }
+  for (int level = 0; level < 10; ++level)
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+      GlassRun run(seed);
+      std::vector<std::string> outcomes;
+      installGlassAutoplay(run.rt.world(),
+                           {.print = [&](const std::string& l) { outcomes.push_back(l); }});
+      run.setLevel(level);
+      run.open();
+      ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 70));
+      EXPECT_NE(outcomes[0].find(" won"), std::string::npos) << outcomes[0];
+    }
 }
 
 // An autoplayer that always makes its mistake jumps onto the first fragile panel and
@@ -92,6 +96,10 @@ TEST(GlassEndToEnd, AJumpOntoTheFragilePanelBreaksItAndTheFallFailsTheRound) {
             leftBreaks ? glass::Direction::left : glass::Direction::right);
   ASSERT_TRUE(run.until([&] { return !fragile; }, 2));
   EXPECT_FALSE(run.player().ISGAME_Running);
+  // The pane went from under it: it falls in its falling pose, not standing.
+  run.rt.frame();
+  EXPECT_FALSE(run.player().IsGrounded);
+  EXPECT_TRUE(run.player().PlayerAnimator->getBool("inAir"));
   ASSERT_TRUE(run.until([&] { return run.gm().outcome() == RoundOutcome::Lost; }, 5));
   EXPECT_FALSE(run.player().isAlive);
   run.rt.seconds(1.1);
@@ -141,7 +149,7 @@ TEST(GlassDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped Glass scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 7654626111912919570ull) << "hash " << a;
+  EXPECT_EQ(a, 17898205934607132789ull) << "hash " << a;
 }
 
 }  // namespace ft::test
