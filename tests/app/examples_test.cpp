@@ -62,15 +62,15 @@ std::string all(const std::vector<std::string>& lines) {
 TEST(Examples, GlassTheFragilePanelBreaksUnderTheJumperAndTheRoundIsLost) {
   auto l = runExample("Glass", "glass.txt",
                       "--watch Manager.Glass_GameManager.IS_GAME_RUNNING "
-                      "--watch \"count(active tag:Platform)\" --watch Row2/PanelL.active "
+                      "--watch \"count(active tag:Platform)\" --watch Row2/PanelR.active "
                       "--watch FailDialog.active --watch Player.Transform.position");
-  const long third = find(l, "script: at 7.8 press LeftButton");
+  const long third = find(l, "script: at 7.8 press RightButton");
   ASSERT_GE(third, 0) << all(l);
   // The two sturdy panels held: no panel went before the third jump.
   EXPECT_EQ(find(l, "watch count(active tag:Platform) = 29"),
             find(l, "watch count(active tag:Platform) = 29", third))
       << all(l);
-  const long broke = find(l, "watch Row2/PanelL.active = absent", third);
+  const long broke = find(l, "watch Row2/PanelR.active = absent", third);
   ASSERT_GE(broke, 0) << all(l);
   EXPECT_GE(find(l, "sound start BreakSound clip \"glass_break\"", third), 0);
   // The jumper falls into the pit, the round stops, the fail dialog opens.
