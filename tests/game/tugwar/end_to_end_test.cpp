@@ -211,8 +211,9 @@ TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   };
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
-  // Recorded with the shipped TugWar scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 15321259765529875125ull) << "hash " << a;
+  // Recorded with the shipped TugWar scene (its pit 60 m deep); update only on purpose,
+  // saying why.
+  EXPECT_EQ(a, 4036956056926285591ull) << "hash " << a;
 }
 
 }  // namespace ft::test
