@@ -56,14 +56,16 @@ game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/
 
 # The tug of war: the home screen; the autoplayer holding the bar green; too many taps, so
 # the bar overshoots the zone and turns red; no taps at all, so the green team is pulled
-# into the gap one by one.
+# into the gap one by one, the camera leaning over it; the autoplayer's win, a red member
+# going down into the pit.
 tug() {  # frames file [extra args]
   game "$@" --scene TugWar
 }
 tug 60 tugwar_home.png
 tug 240 tugwar_green_bar.png --autoplay
 tug 150 tugwar_red_bar.png --script "$root/tools/screenshots/tugwar_overtap.txt"
-tug 560 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"
+tug 622 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"
+tug 640 tugwar_win.png --autoplay
 # Cookie carving: the home screen, a cookie half carved by the autoplayer with pieces
 # falling (the banner below it), the win (the shape lifted among confetti), and a wrong
 # tap by script: the camera out by the guard, the shot's flash, the fail dialog.
