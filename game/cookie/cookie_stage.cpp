@@ -8,6 +8,7 @@
 #include "core/reflect.h"
 #include "core/world.h"
 #include "ui/graphics.h"
+#include "view/mesh_renderer.h"
 
 namespace ft {
 
@@ -30,6 +31,7 @@ void Cookie_Stage::Update() {
   const float dt = Time::deltaTime();
   switch (stage_) {
     case Stage::Carving:
+      markBroken(*gm);
       if (gm->outcome() == RoundOutcome::Won) {
         stage_ = Stage::Win;
         endCarving();
@@ -60,6 +62,19 @@ void Cookie_Stage::Update() {
   }
 }
 
+void Cookie_Stage::markBroken(const Cookie_Game_Manager& gm) {
+  GameObject* cookie = gm.selectedCookie();
+  if (Broken_Material.empty() || !cookie || marked_ >= gm.Current_Break) return;
+  for (Cookie_Break* p : cookie->getComponentsInChildren<Cookie_Break>()) {
+    if (!p->touched()) continue;
+    auto* r = p->gameObject().getComponent<MeshRenderer>();
+    if (r && r->materialCount() > 0 && r->material(0) != Broken_Material) {
+      r->setMaterial(0, Broken_Material);
+      ++marked_;
+    }
+  }
+}
+
 void Cookie_Stage::endCarving() {
   for (const Ref<GameObject>& o : Hide_On_End)
     if (o) o->SetActive(false);
@@ -87,6 +102,7 @@ void registerCookieStage(TypeRegistry& r) {
   using S = Cookie_Stage;
   r.add<S>("Cookie_Stage")
       .field("Execution", &S::Execution)
+      .field("Broken_Material", &S::Broken_Material)
       .field("Hide_On_End", &S::Hide_On_End)
       .field("Flash", &S::Flash)
       .field("Flash_Alpha", &S::Flash_Alpha)

@@ -1,5 +1,7 @@
 // Cookie_Stage: how the two ends of a cookie round are shown. It only watches the round
 // and changes nothing the round reads.
+// - While carving: a broken piece takes Broken_Material, so that the pieces lying on the
+//   tin below read apart from those still in the cookie.
 // - The execution: once the failure object is on (the cookies have gone and the camera
 //   glides out to the guard), the carving labels (Hide_On_End: the hint, the clock) go,
 //   and with the shot (the execution's Shoot_sound starting) the screen flashes.
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/component.h"
@@ -23,12 +26,14 @@
 namespace ft {
 
 class Cookie_Fail_Kill_Player;
+class Cookie_Game_Manager;
 class Image;
 class TypeRegistry;
 
 class Cookie_Stage : public Behaviour {
  public:
   Ref<Cookie_Fail_Kill_Player> Execution;
+  std::string Broken_Material;  // empty: broken pieces keep their look
   std::vector<Ref<GameObject>> Hide_On_End;
   Ref<Image> Flash;
   float Flash_Alpha = 0.8f;
@@ -44,6 +49,7 @@ class Cookie_Stage : public Behaviour {
   Stage stage() const { return stage_; }
 
  private:
+  void markBroken(const Cookie_Game_Manager& gm);
   void endCarving();
   void flash();
   void present(float dt);
@@ -53,6 +59,7 @@ class Cookie_Stage : public Behaviour {
   double sinceShot_ = -1;     // seconds since the shot; negative before it
   double sinceWin_ = 0;
   Ref<GameObject> shape_;
+  int marked_ = 0;  // broken pieces given Broken_Material so far
   Vec3 shapeFrom_;
 };
 

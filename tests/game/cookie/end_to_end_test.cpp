@@ -12,6 +12,7 @@
 #include "cookie_fixture.h"
 #include "shell/loading_fill.h"
 #include "ui/ui_system.h"
+#include "view/mesh_renderer.h"
 
 namespace ft::test {
 
@@ -255,6 +256,34 @@ TEST(CookieScene, TheBannerCoversNoPieceAndNoLabel) {
       }
     }
   }
+}
+
+}  // namespace ft::test
+
+namespace ft::test {
+
+// A broken piece darkens as it drops, so the pieces on the tin read apart from those
+// still in the cookie; the untouched ones keep the cookie's colour.
+TEST(CookieScene, BrokenPiecesDarkenAndTheRestKeepTheirColour) {
+  CookieRun run;
+  Cookie_Game_Manager& gm = run.open();
+  run.start();
+  run.rt.seconds(1);
+  std::vector<Cookie_Break*> pieces;
+  for (Cookie_Break* p : gm.selectedCookie()->getComponentsInChildren<Cookie_Break>())
+    if (!p->gameObject().compareTag("Cookie")) pieces.push_back(p);
+  ASSERT_GE(pieces.size(), 3u);
+  run.tap(pieces[0]->gameObject());
+  run.rt.frames(2);
+  run.tap(pieces[2]->gameObject());
+  run.rt.frames(2);
+  auto look = [](Cookie_Break* p) {
+    return p->gameObject().getComponent<MeshRenderer>()->material(0);
+  };
+  EXPECT_EQ(look(pieces[0]), "CookieCrumb");
+  EXPECT_EQ(look(pieces[2]), "CookieCrumb");
+  EXPECT_EQ(look(pieces[1]), "Cookie");
+  for (size_t i = 3; i < pieces.size(); ++i) EXPECT_EQ(look(pieces[i]), "Cookie");
 }
 
 }  // namespace ft::test
