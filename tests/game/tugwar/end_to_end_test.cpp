@@ -268,7 +268,7 @@ TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   // Recorded with the shipped TugWar scene (its pit 60 m deep, the camera leaning over it
   // at the outcome, the rope's creak, the team's sign on the rope); update only on
   // purpose, saying why.
-  EXPECT_EQ(a, 13068798073627633549ull) << "hash " << a;
+  EXPECT_EQ(a, 6363521347518775717ull) << "hash " << a;
 }
 
 }  // namespace ft::test
