@@ -56,20 +56,24 @@ game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/
 
 # The tug of war: the home screen; the autoplayer holding the bar green; too many taps, so
 # the bar overshoots the zone and turns red; no taps at all, so the green team is pulled
-# into the gap one by one.
+# into the gap one by one, the camera leaning over it; the autoplayer's win, a red member
+# going down into the pit.
 tug() {  # frames file [extra args]
   game "$@" --scene TugWar
 }
 tug 60 tugwar_home.png
 tug 240 tugwar_green_bar.png --autoplay
 tug 150 tugwar_red_bar.png --script "$root/tools/screenshots/tugwar_overtap.txt"
-tug 556 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"
+tug 622 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"
+tug 640 tugwar_win.png --autoplay
 # Cookie carving: the home screen, a cookie half carved by the autoplayer with pieces
-# falling, and a wrong tap (the autoplayer's mistake): the guard's shot, the fail dialog.
+# falling (the banner below it), the win (the shape lifted among confetti), and a wrong
+# tap by script: the camera out by the guard, the shot's flash, the fail dialog.
 game 60 cookie_home.png --scene Cookie
 game 300 cookie_carving.png --scene Cookie --autoplay --seed 4
-game 206 cookie_shot.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
-game 300 cookie_fail.png --scene Cookie --autoplay --autoplay-mistakes 1 --seed 1
+game 545 cookie_win.png --scene Cookie --autoplay --seed 4
+game 322 cookie_shot.png --scene Cookie --script "$scripts/cookie_wrong_tap.txt"
+game 420 cookie_fail.png --scene Cookie --script "$scripts/cookie_wrong_tap.txt"
 # The loading screen with its spinner turning while the bar fills.
 game 44 loading_spinner.png --scene Loading
 # The glass bridge: the home screen, the countdown seen from above with the safe panels

@@ -4,6 +4,7 @@
 #include "cookie/cookie_fail_kill_player.h"
 #include "cookie/cookie_fail_reason.h"
 #include "cookie/cookie_game_manager.h"
+#include "cookie/cookie_stage.h"
 #include "cookie/count_child_object.h"
 #include "cookie/destroy_after.h"
 
@@ -15,6 +16,7 @@ void registerCookie(TypeRegistry& r) {
   registerCountChildObject(r);
   registerCookieFailKillPlayer(r);
   registerCookieFailReason(r);
+  registerCookieStage(r);
   registerDestroyAfter(r);
 }
 

@@ -86,12 +86,12 @@ TEST(Examples, GlassTheFragilePanelBreaksUnderTheJumperAndTheRoundIsLost) {
 TEST(Examples, CookieTappedPiecesFallAndATapOnTheShapeLosesTheRound) {
   auto l = runExample("Cookie", "cookie.txt",
                       "--watch Manager.Cookie_Game_Manager.IS_GAME_RUNNING "
-                      "--watch star/Piece0.Transform.position --watch FailDialog.active "
+                      "--watch star/Piece18.Transform.position --watch FailDialog.active "
                       "--watch FailDialogBody.Text.text");
-  const long middle = find(l, "script: at 5 pointer 640 413");
+  const long middle = find(l, "script: at 2.6 pointer 640 344");
   ASSERT_GE(middle, 0) << all(l);
   // Each of the three taps on a piece broke one off before the middle was touched.
-  long at = find(l, "script: at 3 pointer 737 402");
+  long at = find(l, "script: at 1.13 pointer 622 483");
   for (int i = 0; i < 3; ++i) {
     at = find(l, "sound start BreakSound", at + 1);
     ASSERT_GE(at, 0) << all(l);
@@ -100,7 +100,7 @@ TEST(Examples, CookieTappedPiecesFallAndATapOnTheShapeLosesTheRound) {
   EXPECT_GT(find(l, "Game Over..."), middle) << all(l);
   // The first piece tapped fell from the cookie.
   bool fell = false;
-  for (long i = 0; (i = find(l, "watch star/Piece0.Transform.position", i + 1)) >= 0 && i < middle;)
+  for (long i = 0; (i = find(l, "watch star/Piece18.Transform.position", i + 1)) >= 0 && i < middle;)
     fell = fell || numbers(l[static_cast<size_t>(i)])[1] < 0.3f;
   EXPECT_TRUE(fell) << all(l);
   const long stopped = find(l, "watch Manager.Cookie_Game_Manager.IS_GAME_RUNNING = false", middle);

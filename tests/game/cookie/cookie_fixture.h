@@ -47,6 +47,7 @@ struct CookieFixture {
   std::string levelTime = "[30, 30, 30]";
   std::string camRotation = "[90, 0, 0]";
   std::string markerRotation = "[20, 40, 0]";
+  bool stage = false;  // with Cookie_Stage, the hint, the shot's flash and the confetti
 };
 
 inline std::string cookieScene(const CookieFixture& f) {
@@ -75,6 +76,15 @@ inline std::string cookieScene(const CookieFixture& f) {
 )";
     }
   }
+  const std::string stage = !f.stage ? "" : R"(,
+    {"id": "stage", "name": "Stage", "components": [
+      {"type": "Cookie_Stage", "Execution": {"ref": "execution", "component": "Cookie_Fail_Kill_Player"},
+       "Hide_On_End": [{"ref": "hint"}, {"ref": "clock"}], "Flash": {"ref": "shotFlash", "component": "Image"},
+       "Show_On_Win": [{"ref": "confetti"}], "Lift_Height": 0.5, "Lift_Seconds": 1}]},
+    {"id": "confetti", "name": "Confetti", "active": false},
+    {"id": "hint", "name": "Hint", "parent": "gameplay", "components": [{"type": "Text"}]},
+    {"id": "shotFlash", "name": "ShotFlash", "parent": "canvas", "active": false, "components": [
+       {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image", "color": "#ffffff00", "raycastTarget": false}]})";
   return R"({
   "scene": "CookieFix",
   "prefabs": [
@@ -122,7 +132,8 @@ inline std::string cookieScene(const CookieFixture& f) {
     {"id": "exit", "name": "Exit", "parent": "canvas", "active": false},
     {"id": "fail", "name": "Fail", "parent": "canvas", "active": false},
     {"id": "complete", "name": "Complete", "parent": "canvas", "active": false},
-    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false}
+    {"id": "rate", "name": "Rate", "parent": "canvas", "active": false})" +
+         stage + R"(
   ]
 })";
 }

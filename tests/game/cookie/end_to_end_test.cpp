@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cookie/autoplay_cookie.h"
 #include "cookie/count_child_object.h"
 #include "cookie_fixture.h"
 #include "shell/loading_fill.h"
+#include "ui/ui_system.h"
+#include "view/mesh_renderer.h"
 
 namespace ft::test {
 
@@ -190,6 +193,97 @@ TEST(CookieEndToEnd, AutoplayWithMistakesLosesBothWaysAndRetries) {
   }
   EXPECT_GT(wrongTaps, 0);
   EXPECT_GT(timeOuts, 0);
+}
+
+}  // namespace ft::test
+
+namespace ft::test {
+
+namespace {
+
+// The screen rect of the first drawn widget whose object's name starts with `prefix`.
+std::optional<ScreenRect> drawnRect(World& w, std::string_view prefix) {
+  for (const UiCanvasDraw& c : w.system<UiSystem>()->drawList())
+    for (const UiDrawItem& i : c.items)
+      if (i.source && i.source->gameObject().name().rfind(prefix, 0) == 0) return i.rect;
+  return std::nullopt;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+// The banner along the bottom edge, shown in every round, leaves every piece of every
+// cookie in reach, and the hint and the clock in view. The banner is stood in for by a
+// strip laid out as the platform lays out its banner (platform/overlay.h): 728x64
+// reference pixels at the bottom centre.
+TEST(CookieScene, TheBannerCoversNoPieceAndNoLabel) {
+  CookieRun run;
+  Cookie_Game_Manager& gm = run.open();
+  World& w = run.rt.world();
+  GameObject& strip = w.createObject("BannerStrip");
+  strip.addComponent<Canvas>()->sortOrder = 100;
+  GameObject& bar = w.createObject("BannerStripBar", &strip.transform());
+  auto* place = bar.addComponent<UIRect>();
+  place->anchorMin = place->anchorMax = place->pivot = {0.5f, 1};
+  place->size = {728, 64};
+  bar.addComponent<Image>();
+  run.start();
+  run.rt.seconds(1.5);  // the camera has closed in
+  const auto banner = drawnRect(w, "BannerStripBar");
+  ASSERT_TRUE(banner);
+  for (const char* label : {"Hint", "ClockBack"}) {
+    const auto r = drawnRect(run.rt.world(), label);
+    ASSERT_TRUE(r) << label;
+    EXPECT_FALSE(overlap(*r, *banner)) << label;
+  }
+  const auto hint = drawnRect(run.rt.world(), "Hint");
+  const Vec2 screen = run.rt.world().screenSize();
+  for (const Ref<GameObject>& cookie : gm.All_Cookie_Obj) {
+    for (const Ref<GameObject>& c : gm.All_Cookie_Obj) c->SetActive(c == cookie);
+    run.rt.frame();
+    SCOPED_TRACE(cookie->name());
+    for (Cookie_Break* p : cookie->getComponentsInChildren<Cookie_Break>()) {
+      for (Vec3 corner : p->gameObject().getComponent<MeshCollider>()->points()) {
+        const Vec3 s = Camera::main()->worldToScreenPoint(p->transform().transformPoint(corner));
+        EXPECT_GT(s.z, 0);
+        EXPECT_TRUE(s.x >= 0 && s.x < screen.x && s.y >= 0 && s.y < screen.y)
+            << p->gameObject().name();
+        EXPECT_LT(s.y, banner->y) << p->gameObject().name();
+        EXPECT_GT(s.y, hint->y + hint->h) << p->gameObject().name();
+      }
+    }
+  }
+}
+
+}  // namespace ft::test
+
+namespace ft::test {
+
+// A broken piece darkens as it drops, so the pieces on the tin read apart from those
+// still in the cookie; the untouched ones keep the cookie's colour.
+TEST(CookieScene, BrokenPiecesDarkenAndTheRestKeepTheirColour) {
+  CookieRun run;
+  Cookie_Game_Manager& gm = run.open();
+  run.start();
+  run.rt.seconds(1);
+  std::vector<Cookie_Break*> pieces;
+  for (Cookie_Break* p : gm.selectedCookie()->getComponentsInChildren<Cookie_Break>())
+    if (!p->gameObject().compareTag("Cookie")) pieces.push_back(p);
+  ASSERT_GE(pieces.size(), 3u);
+  run.tap(pieces[0]->gameObject());
+  run.rt.frames(2);
+  run.tap(pieces[2]->gameObject());
+  run.rt.frames(2);
+  auto look = [](Cookie_Break* p) {
+    return p->gameObject().getComponent<MeshRenderer>()->material(0);
+  };
+  EXPECT_EQ(look(pieces[0]), "CookieCrumb");
+  EXPECT_EQ(look(pieces[2]), "CookieCrumb");
+  EXPECT_EQ(look(pieces[1]), "Cookie");
+  for (size_t i = 3; i < pieces.size(); ++i) EXPECT_EQ(look(pieces[i]), "Cookie");
 }
 
 }  // namespace ft::test

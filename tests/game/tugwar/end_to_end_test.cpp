@@ -8,6 +8,7 @@
 
 #include "shell/loading_fill.h"
 #include "tugwar/autoplay_tugwar.h"
+#include "tugwar/tug_outcome_camera.h"
 #include "tugwar_fixture.h"
 #include "ui/button.h"
 #include "ui/ui_system.h"
@@ -169,6 +170,59 @@ TEST(TugWarScene, EveryButtonActionResolves) {
   EXPECT_GT(buttons, 0u);
 }
 
+// The camera stays side on while the teams pull, and once the round is decided, won or
+// lost, it rises and leans over the gap, settling on its outcome pose.
+TEST(TugWarScene, TheCameraLeansOverTheGapOnceTheRoundIsDecided) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    ShippedRun run;
+    run.rt.open("TugWar");
+    run.rt.frame();
+    Transform& cam = run.rt.object("Main Camera")->transform();
+    const Vec3 side = cam.position();
+    const Vec3 sideAngles = cam.eulerAngles();
+    ASSERT_TRUE(run.rt.call("Manager", "TugWar_GameManager", "BT_TAP_TO_Start"));
+    run.rt.seconds(1);
+    EXPECT_NEAR((cam.position() - side).length(), 0, 1e-5f);
+    ASSERT_TRUE(run.rt.call("Manager", "TugWar_GameManager", won ? "LVL_Complete" : "GameOver"));
+    run.rt.seconds(0.3);
+    const float early = (cam.position() - side).length();
+    EXPECT_GT(early, 0.2f);
+    run.rt.seconds(4);
+    auto* lean = run.rt.get<Tug_Outcome_Camera>("Main Camera");
+    ASSERT_NE(lean, nullptr);
+    EXPECT_NEAR((cam.localPosition() - lean->Outcome_Position).length(), 0, 0.02f);
+    EXPECT_GT(cam.position().y, side.y + 2);            // higher
+    EXPECT_GT(cam.eulerAngles().x, sideAngles.x + 10);  // looking further down
+  }
+}
+
+// The rope creaks each time the bar turns green while the round runs: at the start (the
+// meter starts in the zone), and again when the meter is brought back into the zone
+// after slipping out; not while it stays green, and not once the round is over.
+TEST(TugWarScene, TheRopeCreaksEachTimeTheBarTurnsGreen) {
+  ShippedRun run;
+  run.rt.open("TugWar");
+  run.rt.frame();
+  auto* creak = run.rt.get<AudioSource>("CreakSound");
+  ASSERT_NE(creak, nullptr);
+  auto* bar = run.rt.get<Image>("MeterFill");
+  Slider& target = *run.rt.get<Slider>("Green_Target");
+  ASSERT_TRUE(run.rt.call("Manager", "TugWar_GameManager", "BT_TAP_TO_Start"));
+  run.rt.frames(2);
+  EXPECT_EQ(creak->playCount(), 1u);
+  // No taps: the meter sinks out of the zone and the bar turns red.
+  ASSERT_TRUE(run.rt.until([&] { return bar->sprite == "bar_red"; }, 3));
+  EXPECT_EQ(creak->playCount(), 1u);
+  run.meter().setValue(target.value());
+  ASSERT_TRUE(run.rt.until([&] { return bar->sprite == "bar_green"; }, 0.5));
+  run.rt.frame();
+  EXPECT_EQ(creak->playCount(), 2u);
+  ASSERT_TRUE(run.rt.call("Manager", "TugWar_GameManager", "GameOver"));
+  run.rt.seconds(1);
+  EXPECT_EQ(creak->playCount(), 2u);
+}
+
 // Positions and rotations of every active object, and the round's state, folded into
 // one number.
 uint64_t tugStateHash(Runtime& rt) {
@@ -211,8 +265,10 @@ TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   };
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
-  // Recorded with the shipped TugWar scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 15321259765529875125ull) << "hash " << a;
+  // Recorded with the shipped TugWar scene (its pit 60 m deep, the camera leaning over it
+  // at the outcome, the rope's creak, the team's sign on the rope); update only on
+  // purpose, saying why.
+  EXPECT_EQ(a, 6363521347518775717ull) << "hash " << a;
 }
 
 }  // namespace ft::test
