@@ -30,6 +30,8 @@ struct AppOptions {
   std::string screenshot;
   std::vector<std::pair<double, std::string>> screenshotsAt;  // --screenshot-at SECONDS FILE
   std::string settings;
+  static constexpr int kDefaultSamples = 4;
+  int samples = kDefaultSamples;  // window: multisampled edges, samples a pixel (0: off)
 };
 
 // Throws std::invalid_argument with a message naming the bad option.
