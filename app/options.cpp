@@ -134,7 +134,8 @@ Usage: fourtrials [options]
   --assets DIR         the assets folder (default: found beside the executable;
                        also $FOURTRIALS_ASSETS)
   --settings FILE      deployment settings that override the shipped ones
-  --samples N          (window) smooth edges with N samples a pixel (default 4, 0: off)
+  --samples N          (window) smooth edges with N samples a pixel (default 0: off; 4 is
+                       smooth, and costs a software GL driver about half its frame rate)
   --version            the game's version
   --help               this text
 

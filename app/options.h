@@ -30,7 +30,8 @@ struct AppOptions {
   std::string screenshot;
   std::vector<std::pair<double, std::string>> screenshotsAt;  // --screenshot-at SECONDS FILE
   std::string settings;
-  static constexpr int kDefaultSamples = 4;
+  // Off: on a software GL driver 4x multisampling doubles the frame's cost.
+  static constexpr int kDefaultSamples = 0;
   int samples = kDefaultSamples;  // window: multisampled edges, samples a pixel (0: off)
 };
 

@@ -11,7 +11,7 @@
 // Multisampling (`samples` > 0) is asked for and quietly dropped when the driver has no
 // such framebuffer (samples() tells what was granted). A saved position that lies on no
 // display any more is replaced by the centre of the first one; a size larger than that
-// display shrinks to fit.
+// display shrinks to fit (not for a hidden window: pictures keep their size).
 #pragma once
 
 #include <filesystem>

@@ -49,7 +49,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string* 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL cannot start its video");
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  const WindowPlacement place = fitToDisplays(o.placement);
+  // A hidden window (pictures) keeps its size whatever the screen: it is never seen.
+  const WindowPlacement place = o.hidden ? o.placement : fitToDisplays(o.placement);
   const int x = place.x ? *place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = place.y ? *place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
