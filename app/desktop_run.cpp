@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 
-#include "core/assets.h"
 #include "core/prefs.h"
 #include "harness/runtime.h"
 #include "platform/platform.h"

@@ -135,7 +135,7 @@ Usage: fourtrials [options]
                        also $FOURTRIALS_ASSETS)
   --settings FILE      deployment settings that override the shipped ones
   --samples N          (window) smooth edges with N samples a pixel (default 0: off; 4 is
-                       smooth, and costs a software GL driver about half its frame rate)
+                       smooth, and costs a software GL driver a third to half its frame rate)
   --version            the game's version
   --help               this text
 

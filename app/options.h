@@ -30,7 +30,7 @@ struct AppOptions {
   std::string screenshot;
   std::vector<std::pair<double, std::string>> screenshotsAt;  // --screenshot-at SECONDS FILE
   std::string settings;
-  // Off: on a software GL driver 4x multisampling doubles the frame's cost.
+  // Off: on a software GL driver 4x multisampling doubles the frame's CPU time.
   static constexpr int kDefaultSamples = 0;
   int samples = kDefaultSamples;  // window: multisampled edges, samples a pixel (0: off)
 };
