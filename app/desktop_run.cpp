@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "core/prefs.h"
 #include "harness/runtime.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl.h"
@@ -79,7 +81,10 @@ class DesktopRun {
  private:
   int openWindow();
   int startRenderer();
-  bool pumpEvents(Vec2 size, std::vector<InputEvent>& events);
+  void pumpEvents(Vec2 size, std::vector<InputEvent>& events);
+  void applyActivity(const SDL_Event& e, std::vector<InputEvent>& events);
+  void idleWhilePaused(Vec2 size);
+  void rememberPlacement();
   void stepAndDraw(Vec2 size);
   void setDebugLines(int dw, int dh);
   void writeShot(const std::string& file, int dw, int dh);
@@ -90,6 +95,10 @@ class DesktopRun {
   const AppOptions& o_;
   const std::string& assets_;
   bool shot_ = false;
+  // Only a player's own runs reopen where the window was and keep where it is: pictures
+  // and --stats figures are taken at the default 1280x720.
+  bool remember_ = false;
+  std::filesystem::path placementFile_;
   std::unique_ptr<SdlWindow> win_;
   std::unique_ptr<Runtime> rt_;
   std::unique_ptr<Renderer> renderer_;
@@ -97,8 +106,10 @@ class DesktopRun {
   std::unique_ptr<ScriptedRun> scripted_;
   std::unique_ptr<ScreenshotPlan> shots_;
   InputMapper input_;
+  WindowActivity activity_;
   std::vector<InputEvent> events_;
-  bool quit_ = false, showStats_ = false;
+  std::vector<InputEvent> dropped_;  // input that came while paused
+  bool quit_ = false, showStats_ = false, redraw_ = false;
   int status_ = 0;
   RunFigures figures_;
   FrameMeter meter_;
@@ -119,8 +130,28 @@ int DesktopRun::openWindow() {
   WindowOptions wo;
   wo.hidden = shot_;
   wo.vsync = !o_.stats && !shot_;  // stats measure the frame's own cost, not the display's
+  wo.samples = o_.samples;
+  remember_ = !shot_ && !o_.stats;
+  if (remember_) {
+    try {
+      placementFile_ =
+          windowPlacementFile(o_.prefsPath.empty() ? defaultPrefsPath() : o_.prefsPath);
+    } catch (const PrefsError&) {
+      remember_ = false;  // no home folder: the session says so when it opens the store
+    }
+  }
+  if (remember_) {
+    std::string note;
+    wo.placement = loadWindowPlacement(placementFile_, &note);
+    if (!note.empty()) std::cerr << note << "\n";
+  }
   win_ = SdlWindow::open(wo, &err);
-  if (win_) return 0;
+  if (win_) {
+    std::string iconErr;
+    if (!win_->setIcon(std::filesystem::path(assets_) / "icons" / "fourtrials.png", &iconErr))
+      std::cerr << iconErr << "\n";
+    return 0;
+  }
   if (!hasDisplay())
     std::cerr << "fourtrials: no display to open a window on (" << err
               << "); run `fourtrials --headless --autoplay` to play without one\n";
@@ -144,8 +175,10 @@ int DesktopRun::startRenderer() {
       return r->textWidth(t, px, bold);
     });
   if (o_.stats)
-    std::printf("display: %s, %s\n", SdlWindow::driverName().c_str(),
-                renderer_->glDescription().c_str());
+    std::printf("display: %s, %s, %s\n", SdlWindow::driverName().c_str(),
+                renderer_->glDescription().c_str(),
+                win_->samples() > 0 ? (std::to_string(win_->samples()) + "x multisampling").c_str()
+                                    : "no multisampling");
   return 0;
 }
 
@@ -170,19 +203,22 @@ int DesktopRun::open() {
   return 0;
 }
 
-// Window events to the world's input queue; false when the run should stop.
-bool DesktopRun::pumpEvents(Vec2 size, std::vector<InputEvent>& events) {
+// Window events to the world's input queue; input that comes while the app is paused
+// goes nowhere.
+void DesktopRun::pumpEvents(Vec2 size, std::vector<InputEvent>& events) {
   input_.setPixelScale(win_->pixelScale());
   input_.setDrawableSize(size);
   events.clear();
   bool pressDefault = false;
   for (SDL_Event e; SDL_PollEvent(&e);) {
-    switch (input_.translate(e, events)) {
+    applyActivity(e, events);
+    const bool paused = rt_->paused();
+    switch (input_.translate(e, paused ? dropped_ : events)) {
       case InputMapper::Action::Quit:
         quit_ = true;
         break;
       case InputMapper::Action::PressDefault:
-        pressDefault = true;
+        if (!paused) pressDefault = true;
         break;
       case InputMapper::Action::ToggleFullscreen:
         win_->toggleFullscreen();
@@ -193,14 +229,35 @@ bool DesktopRun::pumpEvents(Vec2 size, std::vector<InputEvent>& events) {
       default:
         break;
     }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
   }
-  input_.poll(events);
+  input_.poll(rt_->paused() ? dropped_ : events);
+  dropped_.clear();
   World& w = rt_->world();
   // A modal screen (a full-screen ad) takes these itself: see UiSystem::captureInput.
   for (InputEvent& ev : events) w.queueInput(std::move(ev));
   if (pressDefault)
     if (auto* ui = w.system<UiSystem>()) ui->pressDefaultButton();
-  return scripted_->beforeFrame();
+}
+
+// Minimised or out of focus: the game holds (Runtime::setPaused). What is held down lets
+// go first, so no key or press is stuck when the game comes back.
+void DesktopRun::applyActivity(const SDL_Event& e, std::vector<InputEvent>& events) {
+  if (shot_ || !activity_.apply(e)) return;  // pictures are of frames, not of a window
+  if (activity_.paused()) input_.releaseAll(events);
+  rt_->setPaused(activity_.paused());
+}
+
+// Waits for the window's next event instead of spinning; redraws the held frame when
+// the window shows again, so it never goes blank.
+void DesktopRun::idleWhilePaused(Vec2 size) {
+  if (redraw_) {
+    renderer_->draw(rt_->world(), static_cast<int>(size.x), static_cast<int>(size.y));
+    win_->swap();
+    redraw_ = false;
+  }
+  SDL_WaitEventTimeout(nullptr, 250);
+  last_ = Clock::now();  // the first frame after the pause is a frame long, not the pause
 }
 
 void DesktopRun::setDebugLines(int dw, int dh) {
@@ -247,7 +304,7 @@ void DesktopRun::stepAndDraw(Vec2 size) {
   float dt = shot_ ? 1.0f / 60 : std::chrono::duration<float>(now - last_).count();
   last_ = now;
   auto ts = Clock::now();
-  w.step(dt);
+  rt_->step(dt);
   scripted_->afterFrame();
   figures_.stepMs += msSince(ts);
   const int dw = static_cast<int>(size.x), dh = static_cast<int>(size.y);
@@ -270,7 +327,14 @@ bool DesktopRun::frame() {
   if (w.time().unscaledTime + 1e-9 >= limitSeconds) return false;
   auto t0 = Clock::now();
   const Vec2 size = screen();
-  if (!pumpEvents(size, events_)) return false;
+  pumpEvents(size, events_);
+  if (quit_) return false;
+  if (rt_->paused()) {
+    idleWhilePaused(size);
+    return true;
+  }
+  redraw_ = false;
+  if (!scripted_->beforeFrame()) return false;
   stepAndDraw(size);
   double ms = msSince(t0);
   figures_.totalMs += ms;
@@ -295,7 +359,14 @@ void DesktopRun::report() const {
   }
 }
 
+void DesktopRun::rememberPlacement() {
+  if (!remember_ || !win_) return;
+  std::string err;
+  if (!saveWindowPlacement(placementFile_, win_->placement(), &err)) std::cerr << err << "\n";
+}
+
 int DesktopRun::tearDown() {
+  rememberPlacement();
   if (rt_)
     if (auto* ui = rt_->world().system<UiSystem>()) ui->setTextMeasure({});
   renderer_.reset();  // GL objects go before their context

@@ -80,7 +80,11 @@ AppOptions parseOptions(int argc, char** argv) {
       o.screenshotsAt.emplace_back(t, value());
     } else if (a == "--settings")
       o.settings = value();
-    else
+    else if (a == "--samples") {
+      o.samples = number<int>(a, value());
+      if (o.samples < 0 || o.samples > 16)
+        throw std::invalid_argument("--samples needs a count in 0..16");
+    } else
       throw std::invalid_argument("unknown option '" + a + "' (see --help)");
   }
   return o;
@@ -130,6 +134,8 @@ Usage: fourtrials [options]
   --assets DIR         the assets folder (default: found beside the executable;
                        also $FOURTRIALS_ASSETS)
   --settings FILE      deployment settings that override the shipped ones
+  --samples N          (window) smooth edges with N samples a pixel (default 0: off; 4 is
+                       smooth, and costs a software GL driver a third to half its frame rate)
   --version            the game's version
   --help               this text
 

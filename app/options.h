@@ -30,6 +30,9 @@ struct AppOptions {
   std::string screenshot;
   std::vector<std::pair<double, std::string>> screenshotsAt;  // --screenshot-at SECONDS FILE
   std::string settings;
+  // Off: on a software GL driver 4x multisampling doubles the frame's CPU time.
+  static constexpr int kDefaultSamples = 0;
+  int samples = kDefaultSamples;  // window: multisampled edges, samples a pixel (0: off)
 };
 
 // Throws std::invalid_argument with a message naming the bad option.

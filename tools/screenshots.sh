@@ -53,6 +53,9 @@ game 400 redlight_rain_blade.png --pref LEVEL_NUMBER=4 --pref _DISPLAY_LEVEL_NUM
 game 640 redlight_saw.png --pref LEVEL_NUMBER=3 --pref _DISPLAY_LEVEL_NUMBER=3 --script "$scripts/redlight_to_blade.txt"
 # The simulated ad network in the window: the banner and an interstitial after a restart.
 game 400 ads_interstitial.png --scene Loading --script "$root/tools/screenshots/restart_ad.txt"
+# "Skip level (watch a video)" with no video to show (the network fills nothing here).
+(FOURTRIALS_ADS_SIMULATED_FILLRATE=0 && export FOURTRIALS_ADS_SIMULATED_FILLRATE &&
+  game 700 redlight_skip_no_video.png --script "$scripts/redlight_skip_no_video.txt")
 
 # The tug of war: the home screen; the autoplayer holding the bar green; too many taps, so
 # the bar overshoots the zone and turns red; no taps at all, so the green team is pulled

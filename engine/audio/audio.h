@@ -13,8 +13,9 @@
 // see docs/sounds.md). The module's pieces: audio_clip.h (decoding and the cache),
 // audio_source.h (sources and the listener), audio_backend.h (device mirroring),
 // audio_system.h (the system).
-// Rules: playback runs on unscaled time, so sounds go on while the game is paused; a
-// missing device or clip logs one line and the game runs silent.
+// Rules: playback runs on unscaled time, so sounds go on while the game's time scale is 0;
+// a paused app (AudioSystem::holdAll) holds them all. A missing device or clip logs one
+// line and the game runs silent.
 #pragma once
 
 #include <string_view>

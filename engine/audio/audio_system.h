@@ -46,6 +46,12 @@ class AudioSystem : public System {
   // Sources playing or paused right now.
   size_t activeVoices() const;
 
+  // Holds every voice where it is (the app is paused) without touching the sources' own
+  // pause, and tells the device at once: no frame runs while the app is paused. On release
+  // each voice goes on from its playhead, a source paused by the game stays paused.
+  void holdAll(bool held);
+  bool held() const { return held_; }
+
   void update(float dt) override;
   void endFrame() override;
 
@@ -56,6 +62,7 @@ class AudioSystem : public System {
     uint64_t id = 0;
   };
   void track(AudioSource& s);
+  void mirrorVoices();
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
@@ -65,6 +72,7 @@ class AudioSystem : public System {
   std::vector<Voice> scratch_;
   Ref<GameObject> listener_;  // the camera heard from, found again when it goes
   uint64_t nextVoice_ = 1;
+  bool held_ = false;
 };
 
 }  // namespace ft

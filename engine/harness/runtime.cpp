@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "audio/audio_system.h"
 #include "core/assets.h"
 #include "data/scene_loader.h"
 
@@ -31,24 +32,38 @@ Runtime::~Runtime() {
 void Runtime::open(const std::string& scene) {
   world_->loadSceneNow(scene);
 }
+void Runtime::step(float unscaledDt) {
+  if (paused_) return;
+  world_->step(unscaledDt);
+}
 void Runtime::frame() {
-  world_->step(options_.frameSeconds);
+  step(options_.frameSeconds);
 }
 void Runtime::frames(int n) {
   for (int i = 0; i < n; ++i) frame();
 }
 void Runtime::seconds(double s) {
+  if (paused_) return;
   double end = world_->time().unscaledTime + s - 1e-9;
   while (world_->time().unscaledTime < end) frame();
 }
 
 bool Runtime::until(const std::function<bool()>& done, double maxSeconds) {
+  if (paused_) return done();
   double end = world_->time().unscaledTime + maxSeconds;
   while (!done()) {
     if (world_->time().unscaledTime >= end) return false;
     frame();
   }
   return true;
+}
+
+void Runtime::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Frames stop by themselves; the sound device plays on in real time unless told.
+  if (auto* audio = world_->system<AudioSystem>()) audio->holdAll(paused);
+  world_->logHub().write(paused ? "app paused" : "app resumed");
 }
 
 void Runtime::press(const std::string& w) {

@@ -11,6 +11,11 @@
 //
 // Frames advance a fixed unscaled time (1/60 s unless set). Input helpers queue
 // events for the next frame, exactly as the desktop player would.
+//
+// Pause: the desktop pauses the app while its window is minimised or out of focus
+// (setPaused). A paused app runs no frame: no game time (scaled or unscaled) passes, no
+// tick, physics step, routine or delayed call runs, no queued input is applied, and every
+// sound holds where it is; on resume all of it goes on from where it stopped.
 #pragma once
 
 #include <filesystem>
@@ -59,11 +64,17 @@ class Runtime {
 
   // Loads a scene now; throws SceneError (SceneLoadError) for a bad scene.
   void open(const std::string& scene);
+  // One frame of the given unscaled length (the desktop's measured frame time).
+  void step(float unscaledDt);
   void frame();
   void frames(int n);
-  void seconds(double s);  // unscaled
+  void seconds(double s);  // unscaled; returns at once while paused (no time would pass)
   // Steps until `done()` holds or `maxSeconds` of unscaled time passed; true if it held.
+  // While paused nothing steps: the answer is done() as it stands.
   bool until(const std::function<bool()>& done, double maxSeconds);
+
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
 
   void press(const std::string& widget);
   void tap(const std::string& object);
@@ -96,6 +107,7 @@ class Runtime {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneFiles> scenes_;
   std::vector<std::string> log_;
+  bool paused_ = false;
 };
 
 }  // namespace ft

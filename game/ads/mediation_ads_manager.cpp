@@ -96,6 +96,8 @@ void Mediation_ADS_Manager::MEDIATION_ShowRewardedAd() {
     ads->showRewarded(RewardedAdUnitId);
   } else {
     requestRewardedLoad();
+    // The player pressed for a video and would otherwise see nothing happen.
+    if (Platform* p = Platform::current()) p->notices().post(kNoVideoNotice);
   }
 }
 

@@ -19,7 +19,9 @@
 // - A format has at most one load under way or scheduled: a show request that finds no
 //   ready ad, a closing or a display failure starts a load only when none is pending, so
 //   a failing network sees one back-off chain per format, however often the game asks.
-// - The level skip is granted on the rewarded format's revenue-paid notice only.
+// - The level skip is granted on the rewarded format's revenue-paid notice only. A rewarded
+//   request that finds no ready video shows the platform's notice kNoVideoNotice (and
+//   starts a load as above); nothing is skipped and no stored key changes.
 // - The banner record (isBannerShowing) is the adapter's own: show and hide reach the
 //   network only when they would change it, and it is never corrected from notices.
 // - Without a platform every request is dropped.
@@ -44,6 +46,8 @@ class Mediation_ADS_Manager : public Behaviour {
   static constexpr const char* kInterstitialSetting = "ads.interstitialUnit";
   static constexpr const char* kRewardedSetting = "ads.rewardedUnit";
   static constexpr const char* kBannerSetting = "ads.bannerUnit";
+  static constexpr const char* kNoVideoNotice =
+      "No video available right now, try again in a moment";
   // The back-off's largest exponent: retries wait at most 2^6 = 64 s.
   static constexpr int kMaxRetryExponent = 6;
 

@@ -46,9 +46,10 @@ TEST(Cli, VersionNamesTheGameAndItsVersion) {
 }
 
 TEST(Cli, BadOptionsAreRefused) {
-  for (const char* a : {"--frames x", "--bogus", "--pref NOEQUALS", "--pref K=99999999999",
-                        "--autoplay-mistakes 1.5", "--autoplay-mistakes -0.1",
-                        "--autoplay-mistakes nan", "--autoplay-rounds -1"}) {
+  for (const char* a :
+       {"--frames x", "--bogus", "--pref NOEQUALS", "--pref K=99999999999",
+        "--autoplay-mistakes 1.5", "--autoplay-mistakes -0.1", "--autoplay-mistakes nan",
+        "--autoplay-rounds -1", "--samples 17", "--samples -1"}) {
     Outcome r = run(std::string("--headless ") + a);
     EXPECT_EQ(r.status, 2) << a << "\n" << r.out;
   }

@@ -42,7 +42,14 @@ size_t AudioSystem::activeVoices() const {
   }));
 }
 
+void AudioSystem::holdAll(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  mirrorVoices();
+}
+
 void AudioSystem::update(float) {
+  if (held_) return;
   const double dt = world_.time().unscaledDeltaTime;
   const uint64_t frame = world_.time().frameCount;
   for (const Tracked& t : tracked_) {
@@ -66,15 +73,20 @@ void AudioSystem::update(float) {
 
 void AudioSystem::endFrame() {
   std::erase_if(tracked_, [](const Tracked& t) { return !t.source || !t.source->playing_; });
+  mirrorVoices();
+}
+
+void AudioSystem::mirrorVoices() {
   scratch_.clear();
   for (const Tracked& t : tracked_) {
+    if (!t.source || !t.source->playing_) continue;
     const AudioSource& s = *t.source;
     VoiceState v;
     v.clip = s.loaded_.get();
     v.gain = s.effectiveGain();
     v.pitch = s.pitch;
     v.loop = s.loop;
-    v.paused = s.paused_;
+    v.paused = s.paused_ || held_;
     v.time = s.time_;
     v.serial = s.serial_;
     v.spatial = s.spatial;

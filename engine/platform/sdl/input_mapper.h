@@ -19,9 +19,11 @@
 //   and the controller's A return Action::PressDefault (the loop presses the scene's
 //   default button) besides their KeyDown/KeyUp. F3 and F11 return their actions.
 // - The window's close button (SDL_QUIT) returns Action::Quit.
-// Key repeats are ignored: a held key is one press.
+// Key repeats are ignored: a held key is one press. releaseAll lets go of whatever is
+// held (the app pauses with a key down or the pointer pressed), so nothing sticks.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/input.h"
@@ -48,16 +50,23 @@ class InputMapper {
   Action translate(const SDL_Event& e, std::vector<InputEvent>& out);
   // Reads the controllers' left sticks; emits joystick events when the axes changed.
   void poll(std::vector<InputEvent>& out);
+  // Key-ups for every key held, the joystick's release and the pointer's up.
+  void releaseAll(std::vector<InputEvent>& out);
   // The joystick axes the keys or stick hold now.
   Vec2 heldAxes() const { return keys_.sent(); }
 
   static constexpr float kStickDeadZone = 0.25f;
 
  private:
+  void sendKey(bool down, Key k, std::vector<InputEvent>& out);
+
   Vec2 scale_{1, 1};
   Vec2 drawable_{1280, 720};
   KeyStick keys_;          // WASD, the arrows and the controllers' sticks
   long long finger_ = -1;  // the touch finger that is the pointer, -1 when none
+  std::array<bool, static_cast<size_t>(Key::F11) + 1> keyHeld_{};
+  bool pointerDown_ = false;
+  Vec2 pointerAt_;
   std::vector<_SDL_GameController*> pads_;
 };
 

@@ -57,6 +57,14 @@ TEST(OpenALBackendTest, MirrorsGainPitchLoopAndStops) {
   world.step(kFrame);
   EXPECT_TRUE(al->probe(*sys.voiceOf(*music)).playing);
 
+  // The app's pause reaches the device at once: no frame runs while the app is paused.
+  sys.holdAll(true);
+  EXPECT_TRUE(al->probe(*sys.voiceOf(*music)).paused);
+  EXPECT_TRUE(al->probe(*sys.voiceOf(*fx)).paused);
+  sys.holdAll(false);
+  EXPECT_TRUE(al->probe(*sys.voiceOf(*music)).playing);
+  EXPECT_TRUE(al->probe(*sys.voiceOf(*fx)).playing);
+
   const uint64_t fxVoice = *sys.voiceOf(*fx);
   fx->stop();
   world.step(kFrame);

@@ -200,5 +200,52 @@ TEST(InputMapper, MouseAndTouchAreOnePointerInDrawablePixels) {
   EXPECT_EQ(describe(out), "pdown(1280,360) pup(1280,720) pdown(640,720) ");
 }
 
+// The app pauses with things held down: each is let go once, so the game does not come back
+// to a stuck key, a stick pushed or a pointer pressed.
+TEST(InputMapper, ReleaseAllLetsGoOfWhatIsHeld) {
+  SDL_Event padB{};
+  padB.type = SDL_CONTROLLERBUTTONDOWN;
+  padB.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> held;
+    const char* released;
+  };
+  const Case cases[] = {
+      {"nothing held", {}, ""},
+      {"a steering key", {key(true, SDLK_w)}, "up8 release "},
+      {"two steering keys",
+       {key(true, SDLK_w), key(true, SDLK_d)},
+       "up8 hold(1.00,0.00) up11 release "},
+      {"a key pressed and let go before", {key(true, SDLK_SPACE), key(false, SDLK_SPACE)}, ""},
+      {"space held", {key(true, SDLK_SPACE)}, "up2 "},
+      {"the gamepad's B held", {padB}, "up1 "},
+      {"the mouse button held",
+       {mouse(SDL_MOUSEBUTTONDOWN, 10, 20), mouse(SDL_MOUSEMOTION, 30, 40)},
+       "pup(30,40) "},
+      {"a finger down", {finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)}, "pup(640,360) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputMapper m;
+    std::vector<InputEvent> out;
+    for (const SDL_Event& e : c.held) m.translate(e, out);
+    out.clear();
+    m.releaseAll(out);
+    EXPECT_EQ(describe(out), c.released);
+    out.clear();
+    m.releaseAll(out);
+    EXPECT_EQ(describe(out), "") << "a second release sends nothing more";
+  }
+  // A finger let go by the pause leaves the pointer free for the next one.
+  InputMapper m;
+  std::vector<InputEvent> out;
+  m.translate(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), out);
+  m.releaseAll(out);
+  out.clear();
+  m.translate(finger(SDL_FINGERDOWN, 4, 0.25f, 0.25f), out);
+  EXPECT_EQ(describe(out), "pdown(320,180) ");
+}
+
 }  // namespace
 }  // namespace ft::test

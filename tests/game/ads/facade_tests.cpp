@@ -1,10 +1,14 @@
 // The ad facade: the banner's scaled wait, the forwards with and without an adapter, and
 // the level skip granted by a paid-out rewarded video in a fixture round.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads_fixture.h"
+#include "platform/overlay.h"
 #include "shell/progress_keys.h"
+#include "ui/graphics.h"
 
 namespace ft::ads_test {
 namespace {
@@ -69,9 +73,12 @@ TEST_F(AdsTest, WithoutAnAdapterEachRequestOnlyLogs) {
 
 TEST_F(AdsTest, RequestsForwardToTheAdapterBeforeTheirLogLine) {
   openAndInit("Services");
-  // The log sink sees the line after the network saw the forward.
+  // The log sink sees the line after the network saw the forward. (With no video ready the
+  // rewarded request also posts a notice, which writes a line of its own.)
   std::vector<size_t> callsAtLine;
-  world().logHub().addSink([&](std::string_view) { callsAtLine.push_back(fake().calls().size()); });
+  world().logHub().addSink([&](std::string_view l) {
+    if (!l.starts_with("notice: ")) callsAtLine.push_back(fake().calls().size());
+  });
   facade()->ShowInterstitial();
   facade()->ShowRewardedVideo();
   facade()->Show_Banner_ADS();
@@ -155,6 +162,73 @@ TEST_F(SkipTest, NoReadyVideoOnlyLoadsAndTheLaterRestartShowsNoInterstitial) {
   expectLevelUnchanged();
   ASSERT_TRUE(rt_.call("Glass_GameManager", "Glass_GameManager", "Restart_BT"));
   EXPECT_FALSE(rt_.logged("Show INS"));
+}
+
+// A store that keeps a list of every write, so a test can say no key changed at all.
+class WriteLog : public PrefsStore {
+ public:
+  int getInt(std::string_view key) const override {
+    auto it = values.find(std::string(key));
+    return it == values.end() ? 0 : it->second;
+  }
+  void setInt(std::string_view key, int value) override {
+    values[std::string(key)] = value;
+    writes.emplace_back(key);
+  }
+  bool hasKey(std::string_view key) const override { return values.count(std::string(key)) > 0; }
+  std::map<std::string, int> values;
+  std::vector<std::string> writes;
+};
+
+class SkipNoticeTest : public SkipTest {
+ protected:
+  void SetUp() override {
+    auto store = std::make_unique<WriteLog>();
+    store_ = store.get();
+    world().setPrefs(std::move(store));
+    SkipTest::SetUp();
+    store_->writes.clear();
+  }
+  const Notice* notice() { return Platform::current()->notices().current(); }
+  // What the overlay canvas shows of the front notice; empty when nothing.
+  std::string shownNotice() {
+    GameObject* o = rt_.object(overlay::kNotice);
+    if (!o || !o->activeInHierarchy()) return {};
+    Text* t = o->getComponent<Text>();
+    return t ? t->text : std::string();
+  }
+  WriteLog* store_ = nullptr;
+};
+
+TEST_F(SkipNoticeTest, NoReadyVideoShowsTheNoticeAndChangesNoStoredKey) {
+  watchVideo();
+  rt_.frame();
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_EQ(notice()->text, Mediation_ADS_Manager::kNoVideoNotice);
+  EXPECT_EQ(notice()->text, "No video available right now, try again in a moment");
+  EXPECT_EQ(shownNotice(), notice()->text) << "the player sees it on the overlay canvas";
+  EXPECT_TRUE(rt_.logged("notice: No video available right now, try again in a moment"));
+  EXPECT_EQ(fake().count("showRewarded"), 0u);
+
+  // A second press while the notice shows: still one notice, still nothing stored.
+  watchVideo();
+  rt_.seconds(1.0);
+  EXPECT_EQ(Platform::current()->notices().size(), 1u);
+  EXPECT_EQ(rt_.countLogged("notice: No video available right now, try again in a moment"), 2u);
+  EXPECT_TRUE(store_->writes.empty()) << "first write: " << store_->writes.front();
+  expectLevelUnchanged();
+
+  rt_.seconds(NoticeQueue::kDefaultSeconds);
+  EXPECT_EQ(shownNotice(), "") << "the notice goes by itself";
+}
+
+TEST_F(SkipNoticeTest, AReadyVideoShowsNoNotice) {
+  fake().setReady(AdFormat::Rewarded, kRewardUnit, true);
+  watchVideo();
+  rt_.frame();
+  EXPECT_EQ(fake().count("showRewarded"), 1u);
+  EXPECT_EQ(notice(), nullptr);
+  EXPECT_EQ(shownNotice(), "");
 }
 
 TEST_F(SkipTest, EachPlainRestartAsksForOneInterstitial) {

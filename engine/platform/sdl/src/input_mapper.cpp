@@ -57,8 +57,34 @@ InputMapper::~InputMapper() {
   for (auto* p : pads_) SDL_GameControllerClose(p);
 }
 
+void InputMapper::sendKey(bool down, Key k, std::vector<InputEvent>& out) {
+  keyHeld_[static_cast<size_t>(k)] = down;
+  out.push_back(keyEvent(down, k));
+}
+
+void InputMapper::releaseAll(std::vector<InputEvent>& out) {
+  for (size_t i = 0; i < keyHeld_.size(); ++i) {
+    if (!keyHeld_[i]) continue;
+    const Key k = static_cast<Key>(i);
+    sendKey(false, k, out);
+    keys_.set(k, false, out);
+  }
+  keys_.setOther({}, out);
+  if (pointerDown_) {
+    InputEvent up;
+    up.kind = InputEvent::Kind::PointerUp;
+    up.pos = pointerAt_;
+    out.push_back(up);
+    pointerDown_ = false;
+    finger_ = -1;
+  }
+}
+
 InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   auto pointer = [&](InputEvent::Kind kind, Vec2 pos) {
+    if (kind == InputEvent::Kind::PointerDown) pointerDown_ = true;
+    if (kind == InputEvent::Kind::PointerUp) pointerDown_ = false;
+    pointerAt_ = pos;
     InputEvent ev;
     ev.kind = kind;
     ev.pos = pos;
@@ -78,7 +104,7 @@ InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<Input
       bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.repeat) return Action::None;
       Key key = keyOf(e.key.keysym.sym);
-      if (key != Key::None) out.push_back(keyEvent(down, key));
+      if (key != Key::None) sendKey(down, key, out);
       keys_.set(key, down, out);
       if (!down) return Action::None;
       if (key == Key::Space || key == Key::Enter) return Action::PressDefault;
@@ -133,14 +159,12 @@ InputMapper::Action InputMapper::translate(const SDL_Event& e, std::vector<Input
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.push_back(keyEvent(down, Key::Back));
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) sendKey(down, Key::Back, out);
       // The shoulder buttons are the left and right keys (the bridge's jump buttons).
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER)
-        out.push_back(keyEvent(down, Key::Left));
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
-        out.push_back(keyEvent(down, Key::Right));
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) sendKey(down, Key::Left, out);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) sendKey(down, Key::Right, out);
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-        out.push_back(keyEvent(down, Key::Enter));
+        sendKey(down, Key::Enter, out);
         if (down) return Action::PressDefault;
       }
       return Action::None;
