@@ -17,82 +17,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "anim/anim_system.h"
-#include "data/scene_loader.h"
-#include "harness/runtime.h"
-#include "redlight/game_manager.h"
-#include "redlight/register_redlight.h"
-#include "register.h"
+#include "crowd_round.h"
 
 namespace ft {
 namespace {
 
-void registerAll(TypeRegistry& r) {
-  registerGameTypes(r);
-  registerRedLight(r);
-}
+using bench::CrowdRound;
 
-// The shipped scene with `bots` spawn points (in rows of 30 behind the start line).
-class CrowdScene : public SceneSource {
- public:
-  explicit CrowdScene(int bots) : files_(FT_SOURCE_ASSETS) {
-    std::ifstream in(std::string(FT_SOURCE_ASSETS) + "/scenes/RedLight.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, true, true);
-    auto& objects = j["objects"];
-    nlohmann::json spawns = nlohmann::json::array();
-    for (int i = 0; i < bots; ++i) {
-      const std::string id = "bench_sp" + std::to_string(i);
-      const float x = -14.5f + static_cast<float>(i % 30);
-      const float z = -0.8f - 0.9f * static_cast<float>(i / 30);
-      objects.push_back({{"id", id}, {"position", {x == 0 ? 0.5f : x, 0, z}}});
-      spawns.push_back({{"ref", id}});
-    }
-    for (auto& o : objects)
-      if (o.value("id", "") == "manager") {
-        auto& gm = o["components"][0];
-        gm["AI_Spawn_POS"] = spawns;
-        gm["WalkTime"] = {1e6};
-        gm["StopTime"] = {1};
-        gm["LevelTime"] = {1e6};
-      }
-    text_ = j.dump();
-  }
-  std::unique_ptr<PreparedScene> prepare(const std::string&) override {
-    return files_.prepareText(text_, "RedLight.json");
-  }
-  std::vector<std::string> buildList() const override { return {"RedLight"}; }
-
- private:
-  SceneFiles files_;
-  std::string text_;
-};
-
-// The round of `bots`, started, with the untimed warm-up frames run.
-struct Round {
-  Round(int bots, bool sampling) : rt(options()), scene(bots) {
-    rt.world().setSceneSource(&scene);
-    rt.world().logHub().setEcho(false);
-    rt.open("RedLight");
-    rt.frame();
-    rt.press("StartButton");
-    AnimSystem::setSampling(sampling);
-    rt.frames(600);
-  }
-  ~Round() { AnimSystem::setSampling(true); }
-  static RuntimeOptions options() {
-    RuntimeOptions o;
-    o.assets = FT_SOURCE_ASSETS;
-    o.registerTypes = registerAll;
-    return o;
-  }
-  Runtime rt;
-  CrowdScene scene;
+// One long walk phase and a long clock; the warm-up frames run untimed.
+struct Round : CrowdRound {
+  Round(int bots, bool sampling) : CrowdRound(bots, sampling, {1e6f, 1, 1e6f}) { rt.frames(599); }
 };
 
 void countBots(benchmark::State& state) {

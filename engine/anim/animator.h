@@ -81,7 +81,16 @@ class Animator : public Component {
     int state = 0;
     float time = 0;                     // seconds of clip time in the current state
     std::vector<ClipBinding> bindings;  // per state, bound on first use
+    // No transition out of the state can fire until a parameter changes (each has a
+    // condition that is false): its step is only the clip time moving on. A crowd of
+    // figures standing in one state then skips the transition checks.
+    bool quiet = false;
   };
+  // A parameter changed: every layer checks its transitions again.
+  void stir() const {
+    for (LayerState& l : layers_) l.quiet = false;
+  }
+  bool noneCanFire(const LayerState& l, size_t layer) const;
   bool ensureBound() const;
   void enter(LayerState& l, int state);
   const LayerState* layerAt(int layer) const;

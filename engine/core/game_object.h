@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/component.h"
+#include "core/component_cast.h"
 #include "core/ref.h"
 #include "core/transform.h"
 
@@ -62,14 +63,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth first; inactive ones with `includeInactive`.
@@ -106,7 +107,7 @@ class GameObject {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_)
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     for (Transform* ch : transform_->children())
       ch->gameObject().collectInChildren<T>(out, includeInactive);
   }

@@ -60,7 +60,7 @@ class Transform : public Component {
   // clean (its own pose, an ancestor's, its parent). Equal versions at two clean
   // moments mean an equal world matrix, so per-step mirrors can skip unchanged ones.
   uint32_t version() const { return version_; }
-  // Counts every pose write and hierarchy change in the process: while it stands still,
+  // Counts every pose change and hierarchy change in the process: while it stands still,
   // no world matrix anywhere has changed (a mirror may skip its whole pass).
   static uint64_t changeCount() { return changes_; }
 

@@ -150,6 +150,10 @@ class World {
   void step(float unscaledDt);
   const TimeState& time() const { return time_; }
   void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  // The physics rate: seconds of scaled time per fixed step (0.02 s unless set). A step
+  // longer than the frame cap would let a slow frame skip time, so it is refused too.
+  // Throws std::invalid_argument for a step that is not a positive number up to the cap.
+  void setFixedDeltaTime(float seconds);
   const FrameStats& stats() const { return stats_; }
 
   // ---- input
@@ -310,6 +314,7 @@ float unscaledTime();
 float timeScale();
 void setTimeScale(float s);
 float fixedDeltaTime();
+void setFixedDeltaTime(float seconds);
 uint64_t frameCount();
 }  // namespace Time
 

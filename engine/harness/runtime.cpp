@@ -18,6 +18,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   world_->logHub().setEcho(options_.echoLog);
   world_->logHub().addSink([this](std::string_view l) { log_.emplace_back(l); });
   world_->random().reseed(options_.seed);
+  world_->setFixedDeltaTime(options_.fixedStepSeconds);
   if (!options_.prefsPath.empty()) world_->setPrefs(openSqlitePrefs(options_.prefsPath));
   installHeadlessEngine(*world_, options_);
   if (options_.install) options_.install(*world_);

@@ -37,7 +37,8 @@ struct RuntimeOptions {
   std::string prefsPath;         // empty: an in-memory store
   uint64_t seed = 1;
   float frameSeconds = 1.0f / 60;
-  bool echoLog = false;  // also write log lines to stderr
+  float fixedStepSeconds = 0.02f;  // the physics rate (World::setFixedDeltaTime)
+  bool echoLog = false;            // also write log lines to stderr
   bool deviceAudio = false;
   // Tests script the ad network by hand; the app runs the simulated one.
   enum class Ads { Fake, Simulated };

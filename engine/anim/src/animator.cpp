@@ -80,7 +80,10 @@ int Animator::param(std::string_view name, ParamKind kind, bool anyKind) const {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-  if (int i = param(name, ParamKind::Bool); i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (int i = param(name, ParamKind::Bool); i >= 0) {
+    values_[static_cast<size_t>(i)] = value;
+    stir();
+  }
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -89,11 +92,17 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setTrigger(std::string_view name) {
-  if (int i = param(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (int i = param(name, ParamKind::Trigger); i >= 0) {
+    values_[static_cast<size_t>(i)] = 1;
+    stir();
+  }
 }
 
 void Animator::resetTrigger(std::string_view name) {
-  if (int i = param(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (int i = param(name, ParamKind::Trigger); i >= 0) {
+    values_[static_cast<size_t>(i)] = 0;
+    stir();
+  }
 }
 
 bool Animator::hasParameter(std::string_view name) const {
@@ -108,6 +117,7 @@ const Animator::LayerState* Animator::layerAt(int layer) const {
 void Animator::enter(LayerState& l, int state) {
   l.state = state;
   l.time = 0;
+  l.quiet = false;
   const LayerDef& d = data_->layers[static_cast<size_t>(&l - layers_.data())];
   const StateDef& s = d.states[static_cast<size_t>(state)];
   ClipBinding& b = l.bindings[static_cast<size_t>(state)];
@@ -174,29 +184,56 @@ void Animator::OnDestroy() {
   OnDisable();
 }
 
+bool Animator::noneCanFire(const LayerState& l, size_t layer) const {
+  const LayerDef& d = data_->layers[layer];
+  for (const Transition& t : d.transitions) {
+    bool any = t.from == Transition::kAnyState;
+    if (!any && t.from != l.state) continue;
+    if (any && t.to == l.state && !t.canTransitionToSelf) continue;
+    bool blocked = false;
+    for (size_t c = 0; !blocked && c < t.conditions.size(); ++c)
+      blocked =
+          values_[static_cast<size_t>(t.conditions[c].param)] != (t.conditions[c].value ? 1 : 0);
+    if (!blocked) return false;
+  }
+  return true;
+}
+
 void Animator::advance(float dt, bool sample, PoseCache* poses) {
   if (!ensureBound()) return;
   for (size_t li = 0; li < layers_.size(); ++li) {
     LayerState& l = layers_[li];
     const LayerDef& d = data_->layers[li];
     const StateDef* s = &d.states[static_cast<size_t>(l.state)];
-    float prevN = l.time / s->length();
-    l.time += dt * speed * s->speed;
-    float n = l.time / s->length();
-    for (const Transition& t : d.transitions) {
-      bool any = t.from == Transition::kAnyState;
-      if (!any && t.from != l.state) continue;
-      if (any && t.to == l.state && !t.canTransitionToSelf) continue;
-      bool ok = exitReached(t, prevN, n, s->loop);
-      for (size_t c = 0; ok && c < t.conditions.size(); ++c)
-        ok = values_[static_cast<size_t>(t.conditions[c].param)] == (t.conditions[c].value ? 1 : 0);
-      if (!ok) continue;
-      for (const Condition& c : t.conditions)
-        if (data_->parameters[static_cast<size_t>(c.param)].kind == ParamKind::Trigger)
-          values_[static_cast<size_t>(c.param)] = 0;
-      enter(l, t.to);
-      s = &d.states[static_cast<size_t>(l.state)];
-      break;
+    if (l.quiet) {
+      l.time += dt * speed * s->speed;
+    } else {
+      float prevN = l.time / s->length();
+      l.time += dt * speed * s->speed;
+      float n = l.time / s->length();
+      bool fired = false;
+      for (const Transition& t : d.transitions) {
+        bool any = t.from == Transition::kAnyState;
+        if (!any && t.from != l.state) continue;
+        if (any && t.to == l.state && !t.canTransitionToSelf) continue;
+        bool ok = exitReached(t, prevN, n, s->loop);
+        for (size_t c = 0; ok && c < t.conditions.size(); ++c)
+          ok = values_[static_cast<size_t>(t.conditions[c].param)] ==
+               (t.conditions[c].value ? 1 : 0);
+        if (!ok) continue;
+        bool consumed = false;
+        for (const Condition& c : t.conditions)
+          if (data_->parameters[static_cast<size_t>(c.param)].kind == ParamKind::Trigger) {
+            values_[static_cast<size_t>(c.param)] = 0;
+            consumed = true;
+          }
+        if (consumed) stir();  // the layers after this one see the trigger gone
+        enter(l, t.to);
+        s = &d.states[static_cast<size_t>(l.state)];
+        fired = true;
+        break;
+      }
+      if (!fired) l.quiet = noneCanFire(l, li);
     }
     if (sample && s->clip)
       l.bindings[static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time),

@@ -1,6 +1,7 @@
 #include "core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/game_object.h"
 #include "core/world.h"
@@ -15,20 +16,34 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
+namespace {
+// The very same bits: writing them again changes no matrix.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 // A pose change on a dirty transform has nothing to spread: its descendants are dirty
 // already. Animated bones are set every frame and their matrices rarely read, so
-// this keeps a pose write to the bone's own memory.
+// this keeps a pose write to the bone's own memory. A write of the pose it already has
+// (a figure standing still, set where it stands each frame) is no change at all: the
+// version holds, so mirrors of it (physics bodies, draw lists) skip it.
 void Transform::setLocalPosition(Vec3 p) {
+  if (sameBits(p, localPos_)) return;
   localPos_ = p;
   ++version_;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
-  localRot_ = q.normalized();
+  q = q.normalized();
+  if (sameBits(q, localRot_)) return;
+  localRot_ = q;
   ++version_;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
+  if (sameBits(s, localScale_)) return;
   localScale_ = s;
   ++version_;
   markDirty();

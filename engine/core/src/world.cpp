@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 
 namespace ft {
 
@@ -516,6 +517,14 @@ void World::runTimers() {
 
 // ---------------------------------------------------------------- frame
 
+void World::setFixedDeltaTime(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0 || seconds > time_.maxDeltaTime)
+    throw std::invalid_argument("fixed step: " + std::to_string(seconds) +
+                                " s is not a positive number of seconds up to the frame cap (" +
+                                std::to_string(time_.maxDeltaTime) + " s)");
+  time_.fixedDeltaTime = seconds;
+}
+
 void World::step(float unscaledDt) {
   float u = std::clamp(unscaledDt, 0.0f, time_.maxDeltaTime);
   time_.unscaledDeltaTime = u;
@@ -685,6 +694,9 @@ void setTimeScale(float s) {
 }
 float fixedDeltaTime() {
   return cur().time().fixedDeltaTime;
+}
+void setFixedDeltaTime(float seconds) {
+  cur().setFixedDeltaTime(seconds);
 }
 uint64_t frameCount() {
   return cur().time().frameCount;

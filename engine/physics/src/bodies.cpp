@@ -456,6 +456,7 @@ void PhysicsSystem::Impl::build(Body& b) {
     b.co->setActivationState(ISLAND_SLEEPING);
   }
   b.co->setUserPointer(&b);
+  ++b.poseSerial;  // a new shape or pose: kept trigger answers are void
   addToWorld(b);
   b.lastMatrix = b.object->transform().worldMatrix();
   b.lastVersion = b.object->transform().version();
@@ -501,6 +502,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   }
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
+  ++b.poseSerial;
   b.boundsFresh = false;
   if (b.dynamic) {
     b.rb->setInterpolationWorldTransform(pose);

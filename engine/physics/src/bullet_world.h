@@ -72,6 +72,22 @@ struct Body {
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
 
+  // Moves on with every pose or shape Bullet is given for this body by our code. A body
+  // the simulation moves (dynamic) changes pose without it.
+  uint32_t poseSerial = 0;
+  // Exact trigger answers (this body against a trigger), kept while neither side's pose
+  // serial moved on: a body resting just behind the edge of a volume would otherwise
+  // take a GJK test every step for the same answer. One entry per trigger it met.
+  struct ExactAnswer {
+    uint64_t trigger;
+    uint32_t triggerSerial, selfSerial;
+    bool hit;
+    int part;
+  };
+  std::vector<ExactAnswer> exact;
+  // Its pose comes from our code only, so the pose serial tells every move.
+  bool poseByCode() const { return !dynamic; }
+
   bool isTrigger() const { return kind == BodyKind::Trigger; }
   bool isDynamic() const {
     return kind == BodyKind::Rigid && rigidbody && !rigidbody->isKinematic();
@@ -288,7 +304,12 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::Delivery> queued;   // exits from regrouping, delivered next
   bool unloading = false;  // a scene is going: its removals end pairs without a word
   std::vector<physics_detail::Touch> scanT, scanC;  // reused each step
-  std::vector<physics_detail::Overlap> mergeBuf;    // reused by diff
+  // The trigger touches' keys in the order the pair cache gave them, last step: the same
+  // sequence again means the same sorted list, with no sort.
+  std::vector<physics_detail::OverlapKey> scanOrder, lastScanOrder;
+  std::vector<uint32_t> scanPerm;  // last step's sorting of the touches
+  std::vector<physics_detail::Touch> scanSorted;
+  std::vector<physics_detail::Overlap> mergeBuf;  // reused by diff
   std::vector<physics_detail::Delivery> enterBuf, outBuf;
 
   // registration (components call these)

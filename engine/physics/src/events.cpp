@@ -117,12 +117,11 @@ int convexOverlap(const btCollisionShape* a, const btTransform& ta, const btColl
   return r.status == btGjkEpaSolver2::sResults::Penetrating ? 1 : -1;
 }
 
-// Whether `other` overlaps the trigger, and which part of it (-1: its only shape).
-int triggerOverlap(btCollisionWorld& w, const Volume& v, btCollisionObject& trigger,
-                   btCollisionObject& other, bool centred, int& part) {
+// Whether `other` overlaps the trigger, and which part of it (-1: its only shape), for a
+// pair the quick test could not settle.
+int exactOverlap(btCollisionWorld& w, btCollisionObject& trigger, btCollisionObject& other,
+                 int& part) {
   part = -1;
-  int quick = quickInside(v, other, centred);
-  if (quick >= 0) return quick;
   const btCollisionShape* ts = trigger.getCollisionShape();
   const btCollisionShape* os = other.getCollisionShape();
   if (os->isCompound()) {
@@ -145,6 +144,34 @@ int triggerOverlap(btCollisionWorld& w, const Volume& v, btCollisionObject& trig
   w.contactPairTest(&trigger, &other, test);
   part = test.part;
   return test.hit ? 1 : 0;
+}
+
+// The exact answer, kept on the body while neither side was given a new pose or shape:
+// the same poses give the same answer.
+int keptExactOverlap(btCollisionWorld& w, Body& t, Body& o, int& part) {
+  const bool keep = t.poseByCode() && o.poseByCode();
+  Body::ExactAnswer* slot = nullptr;
+  if (keep) {
+    for (Body::ExactAnswer& e : o.exact)
+      if (e.trigger == t.id) {
+        slot = &e;
+        break;
+      }
+    if (slot && slot->triggerSerial == t.poseSerial && slot->selfSerial == o.poseSerial) {
+      part = slot->part;
+      return slot->hit ? 1 : 0;
+    }
+  }
+  const int r = exactOverlap(w, *t.co, *o.co, part);
+  if (keep) {
+    if (!slot) {
+      // Answers for triggers gone long ago would pile up on a body that meets many.
+      if (o.exact.size() >= 8) o.exact.clear();
+      slot = &o.exact.emplace_back();
+    }
+    *slot = {t.id, t.poseSerial, o.poseSerial, r != 0, part};
+  }
+  return r;
 }
 
 }  // namespace
@@ -170,6 +197,7 @@ void PhysicsSystem::Impl::fillRouting(Overlap& o, const Body& a, int partA, cons
 
 void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   out.clear();
+  scanOrder.clear();
   btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
   Volume volume;
   for (int i = 0; i < pairs.size(); ++i) {
@@ -187,10 +215,24 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     if (volume.co != t->co.get()) volume.of(*t->co);
     int part = -1;
-    if (!triggerOverlap(dyn, volume, *t->co, *o->co, o->centredShape, part)) continue;
+    int hit = quickInside(volume, *o->co, o->centredShape);
+    if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
+    if (!hit) continue;
     out.push_back(Touch{{t->id, o->id}, t, o, 0, part, nullptr});
+    scanOrder.push_back(out.back().key);
   }
-  std::sort(out.begin(), out.end());
+  // The same touches in the same cache order as last step sort the same way: most steps
+  // of a crowd change no pair.
+  if (scanOrder != lastScanOrder) {
+    scanPerm.resize(out.size());
+    for (uint32_t k = 0; k < scanPerm.size(); ++k) scanPerm[k] = k;
+    std::sort(scanPerm.begin(), scanPerm.end(),
+              [&](uint32_t x, uint32_t y) { return out[x] < out[y]; });
+    lastScanOrder.swap(scanOrder);
+  }
+  scanSorted.clear();
+  for (uint32_t k : scanPerm) scanSorted.push_back(out[k]);
+  out.swap(scanSorted);
 }
 
 void PhysicsSystem::Impl::scanContacts(std::vector<Touch>& out) {

@@ -2,6 +2,7 @@
 // its origin): the case the broadphase and the bounds of kinematic bodies are tuned
 // for. What anything can observe must be what a lone body gets.
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -200,6 +201,61 @@ TEST_F(CrowdTest, AKinematicSwitchInTheCrowdGivesTheBodyItsNewPairs) {
   rb->setKinematic(true);
   step(2);
   EXPECT_EQ(rr.count("CollisionExit"), rr.count("CollisionEnter"));
+}
+
+// A runner standing off a round volume's side, its bounds over the volume's and its
+// centre outside, gets the exact test's answer; the answer is kept while neither side
+// moves, so the first step after either moves (or the runner's shape changes) must be
+// told anew.
+TEST_F(CrowdTest, ARunnerRestingByAVolumesEdgeIsToldOnTheStepEitherSideMoves) {
+  // The volume: a ball of radius 1 at the capsules' mid-height. A capsule (radius 0.28)
+  // whose axis is d from its centre touches it for d up to 1.28; standing on the
+  // diagonal, their bounds overlap up to d = 1.81.
+  const Vec3 diag = Vec3{1, 0, 1}.normalized();
+  const Vec3 far = diag * 1.5f, near = diag * 1.1f;
+  struct Case {
+    const char* name;
+    Vec3 start;
+    std::function<void(GameObject& runner, GameObject& zone)> change;
+    const char* expect;  // the event on the step after the change, or "" for none
+  };
+  const Case cases[] = {
+      {"both rest", far, [](GameObject&, GameObject&) {}, ""},
+      {"runner steps in", far, [&](GameObject& r, GameObject&) { r.transform().setPosition(near); },
+       "TriggerEnter"},
+      {"runner steps out", near,
+       [&](GameObject& r, GameObject&) { r.transform().setPosition(far); }, "TriggerExit"},
+      {"volume comes to it", far,
+       [&](GameObject&, GameObject& z) { z.transform().translate(diag * 0.4f); }, "TriggerEnter"},
+      {"runner grows", far,
+       [](GameObject& r, GameObject&) { r.getComponent<CapsuleCollider>()->setRadius(0.6f); },
+       "TriggerEnter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& zone = world.createObject("Zone");
+    zone.transform().setPosition({0, 0.9f, 0});
+    auto* ball = zone.addComponent<SphereCollider>();
+    ball->setRadius(1);
+    ball->setTrigger(true);
+    std::vector<Event> log;
+    record(zone).log = &log;
+    GameObject& r = runnerBody("Runner", c.start);
+    step(10);  // resting: the same answer each step
+    const size_t before = log.size();
+    const size_t expected = before + (*c.expect ? 1 : 0);
+    c.change(r, zone);
+    step();
+    ASSERT_EQ(log.size(), expected);
+    if (*c.expect) {
+      EXPECT_EQ(log.back().what, c.expect);
+    }
+    step(5);  // and nothing more while both rest again
+    EXPECT_EQ(log.size(), expected);
+    world.destroy(r);
+    world.destroy(zone);
+    step();
+  }
 }
 
 }  // namespace

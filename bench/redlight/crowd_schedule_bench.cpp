@@ -1,0 +1,53 @@
+// The crowd on a fixed, shared schedule, so the figure can be set beside the same crowd
+// built in another engine: 3 s walk / 3 s stop, 60 Hz physics (one step a frame), 3,600
+// frames of 1/60 s from the start of the round, N bots and the player (who stands).
+//
+//   ft_redlight_bench --benchmark_filter=CrowdSchedule
+//
+// CrowdSchedule/N/0 is the crowd's own work (clip sampling off: states and clip times
+// advance, no pose is written); CrowdSchedule/N/1 has everything on. frame_us is the
+// mean frame, per_bot_ns that over the bots spawned. Each repetition is a fresh round:
+// the run covers walkers, bots stopped on red, the shot and the arrived, as it comes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "crowd_round.h"
+
+namespace ft {
+namespace {
+
+constexpr int kScheduleFrames = 3600;
+
+void BM_CrowdSchedule(benchmark::State& state) {
+  const int bots = static_cast<int>(state.range(0));
+  const bool sampling = state.range(1) != 0;
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto round =
+        std::make_unique<bench::CrowdRound>(bots, sampling, bench::Schedule{3, 3, 1e6f}, 1.0f / 60);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    round->rt.frames(kScheduleFrames);
+    const auto t1 = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    state.PauseTiming();
+    const GameManager* gm = GameManager::instance.get();
+    state.counters["running"] = gm && gm->IS_GAME_RUNNING;
+    state.counters["steps"] = static_cast<double>(round->rt.world().stats().fixedSteps);
+    round.reset();
+    state.ResumeTiming();
+  }
+  const double frameUs = total / (static_cast<double>(state.iterations()) * kScheduleFrames);
+  state.counters["frame_us"] = frameUs;
+  state.counters["per_bot_ns"] = frameUs * 1000 / bots;
+}
+
+BENCHMARK(BM_CrowdSchedule)
+    ->ArgsProduct({{100, 455, 1000, 2000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ft
