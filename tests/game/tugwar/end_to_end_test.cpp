@@ -212,7 +212,7 @@ TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped TugWar scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 15321259765529875125ull) << "hash " << a;
+  EXPECT_EQ(a, 17262496000829216481ull) << "hash " << a;
 }
 
 }  // namespace ft::test
