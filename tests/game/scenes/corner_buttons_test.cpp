@@ -54,16 +54,23 @@ TEST(CornerButtons, EveryHomeScreenAndCompleteDialogCarriesThemUncoveredAndWorki
       {"Music_Toggle", [](Runtime& rt) { return rt.world().prefs().getInt(keys::MusicOnOff) == 1; },
        "music switched off"},
   };
-  for (const char* scene : {"RedLight", "Glass", "Cookie", "TugWar"}) {
+  const char* scenes[] = {"RedLight", "Glass", "Cookie", "TugWar"};  // the turn's order
+  for (int index = 0; index < 4; ++index) {
+    const char* scene = scenes[index];
     for (const char* panelName : {"HomeScreen", "CompleteDialog"}) {
       for (const Press& p : presses) {
         SCOPED_TRACE(std::string(scene) + " " + panelName + " " + p.button);
         RuntimeOptions o;
         o.assets = FT_SOURCE_ASSETS;
         o.registerTypes = registerGameTypes;
+        // Through the loading scene, so the ad services live and the simulated network
+        // shows its banner along the bottom edge, as in the game.
+        o.ads = RuntimeOptions::Ads::Simulated;
         Runtime rt(o);
-        rt.open(scene);
-        rt.frames(2);
+        rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
+        rt.open("Loading");
+        ASSERT_TRUE(rt.until([&] { return rt.world().sceneName() == scene; }, 10));
+        rt.seconds(3);
         GameObject* panel = rt.object(panelName);
         ASSERT_NE(panel, nullptr);
         if (std::string(panelName) == "CompleteDialog") {
