@@ -56,7 +56,7 @@ run_one() {
   cut=$(last_new_level "$work/run$i.out")
   cut=$(( cut > half ? cut : half ))
   ends=$per
-  if [ $(( cut * 4 )) -gt $(( per * 3 )) ]; then
+  if [ "$judge_memory" -eq 1 ] && [ $(( cut * 4 )) -gt $(( per * 3 )) ]; then
     ends=$(( cut * 2 ))
     "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$ends" --stats \
       --prefs "$work/ext$i.sqlite" >"$work/ext$i.out" 2>&1 || rc=$?
