@@ -49,20 +49,24 @@ last_new_level() {
 
 # One seed and mistake rate: the whole run, then the run cut once it had met every
 # level (the memory baseline), and when that is late, the run played on further.
+# Each run opens the turn at another mini-game, so every one of them is met early in
+# some run at every mistake rate, short runs too (a careless run otherwise stays long in
+# the first games it loses).
 run_one() {
   local i=$1 s=$2 m=$3 rc=0 cut ends
-  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" --stats \
+  local start="--pref LOAD_SCENE_NUMBER=$(( (i - 1) % turn ))"
+  "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" --stats \
     --prefs "$work/run$i.sqlite" >"$work/run$i.out" 2>&1 || rc=$?
   cut=$(last_new_level "$work/run$i.out")
   cut=$(( cut > half ? cut : half ))
   ends=$per
   if [ "$judge_memory" -eq 1 ] && [ $(( cut * 4 )) -gt $(( per * 3 )) ]; then
     ends=$(( cut * 2 ))
-    "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$ends" --stats \
+    "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$ends" --stats \
       --prefs "$work/ext$i.sqlite" >"$work/ext$i.out" 2>&1 || rc=$?
   fi
   echo "$rc" >"$work/rc$i"
-  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$cut" \
+  "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$cut" \
     --stats --prefs "$work/first$i.sqlite" >"$work/first$i.out" 2>&1 || true
   echo "$cut $ends" >"$work/cut$i"
 }
