@@ -24,9 +24,13 @@ turn=$(awk -F'"All_Scene_name": *\\[' 'NF>1{split($2,a,"]"); print split(a[1],b,
   assets/scenes/Loading.json)
 turn=${turn:-1}
 # Peak memory is a high-water mark that also climbs with content first met in later
-# levels (weather, more shards), so growth is judged against the same run cut at half
-# its rounds (at least one turn), and only when runs are long enough to have met it all.
-first_rounds=$(( per / 2 > turn ? per / 2 : turn ))
+# levels (the red-light blade and weather, more shards), so growth is judged
+# against the same run cut where it had met every level up to CONTENT_LEVEL in each
+# mini-game (from there on levels bring no new kind of content), at half its rounds at
+# least. When that cut leaves less than a quarter of the run, the run is played on to
+# twice the cut for the memory figure alone; only runs long enough to meet it all count.
+content_level="${CONTENT_LEVEL:-6}"
+half=$(( per / 2 > turn ? per / 2 : turn ))
 judge_memory=$(( per >= 40 ? 1 : 0 ))
 
 work=$(mktemp -d)
@@ -34,19 +38,37 @@ trap 'rm -rf "$work"' EXIT
 # A small quarantine keeps the peak-memory figures about the game, not the sanitizer.
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=4:thread_local_quarantine_size_kb=64 UBSAN_OPTIONS=print_stacktrace=1 ALSOFT_DRIVERS=null
 
-# One seed and mistake rate: the run cut short (memory baseline), then the whole run. Runs
-# start at different mini-games of the turn, so even short runs play each game at each
-# mistake rate.
+# The round at which a run's log first met its last new level (levels above
+# CONTENT_LEVEL count as that level).
+last_new_level() {
+  awk -v k="$content_level" '/^autoplay: [A-Za-z]+ level/ {
+      n++; l = $4 > k ? k : $4
+      if (!seen[$2, l]++) last = n
+    } END { print last + 0 }' "$1"
+}
+
+# One seed and mistake rate: the whole run, then the run cut once it had met every
+# level (the memory baseline), and when that is late, the run played on further.
+# Each run opens the turn at another mini-game, so every one of them is met early in
+# some run at every mistake rate, short runs too (a careless run otherwise stays long in
+# the first games it loses).
 run_one() {
-  local i=$1 s=$2 m=$3 rc=0
-  local start=$(( (i - 1) % turn ))
-  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$first_rounds" \
-    --pref LOAD_SCENE_NUMBER="$start" --stats --prefs "$work/first$i.sqlite" \
-    >"$work/first$i.out" 2>&1 || true
-  "$exe" --headless --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" \
-    --pref LOAD_SCENE_NUMBER="$start" --stats --prefs "$work/run$i.sqlite" \
-    >"$work/run$i.out" 2>&1 || rc=$?
+  local i=$1 s=$2 m=$3 rc=0 cut ends
+  local start="--pref LOAD_SCENE_NUMBER=$(( (i - 1) % turn ))"
+  "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$per" --stats \
+    --prefs "$work/run$i.sqlite" >"$work/run$i.out" 2>&1 || rc=$?
+  cut=$(last_new_level "$work/run$i.out")
+  cut=$(( cut > half ? cut : half ))
+  ends=$per
+  if [ "$judge_memory" -eq 1 ] && [ $(( cut * 4 )) -gt $(( per * 3 )) ]; then
+    ends=$(( cut * 2 ))
+    "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$ends" --stats \
+      --prefs "$work/ext$i.sqlite" >"$work/ext$i.out" 2>&1 || rc=$?
+  fi
   echo "$rc" >"$work/rc$i"
+  "$exe" --headless $start --seed "$s" --autoplay-mistakes "$m" --autoplay-rounds "$cut" \
+    --stats --prefs "$work/first$i.sqlite" >"$work/first$i.out" 2>&1 || true
+  echo "$cut $ends" >"$work/cut$i"
 }
 
 i=0
@@ -67,13 +89,16 @@ for s in "${seeds[@]}"; do
     i=$((i + 1))
     rc=$(cat "$work/rc$i")
     first=$(awk '/^peak memory:/{print $3}' "$work/first$i.out")
-    last=$(awk '/^peak memory:/{print $3}' "$work/run$i.out")
+    read -r cut ends <"$work/cut$i"
+    end_out="$work/run$i.out"
+    [ "$ends" -eq "$per" ] || end_out="$work/ext$i.out"
+    last=$(awk '/^peak memory:/{print $3}' "$end_out")
     if [ "$rc" -ne 0 ]; then
       echo "soak: seed $s mistakes $m ended with status $rc" >&2
       tail -n 5 "$work/run$i.out" >&2
       status=1
     fi
-    peaks+=("seed $s mistakes $m: ${first:-?} MiB after $first_rounds rounds, ${last:-?} MiB after $per")
+    peaks+=("seed $s mistakes $m: ${first:-?} MiB after $cut rounds, ${last:-?} MiB after $ends")
     if [ "$judge_memory" -eq 1 ] && [ -n "$first" ] && [ -n "$last" ] &&
        awk -v a="$first" -v b="$last" 'BEGIN{exit !(b > a * 1.10)}'; then
       echo "soak: seed $s mistakes $m: peak memory grew over 10 % ($first -> $last MiB)" >&2
@@ -94,7 +119,9 @@ awk '/^autoplay: [A-Za-z]+ level/ {
        for (s in n) printf "  %-8s %4d rounds, %4d won, %4d lost, %4d skipped\n", s, n[s], c[s,"won"], c[s,"lost"], c[s,"skipped"]
        printf "rounds over their clock + 10 s: %d\n", over
      }' "$work/all.out"
-findings=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/all.out" || true)
+# The runs played on for the memory figure are checked by the sanitizers too.
+findings=$(cat "$work/all.out" "$work"/ext*.out 2>/dev/null |
+  grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' || true)
 warnings=$(grep -viE '^(autoplay|frames|mean frame|worst frame|peak memory)' "$work/all.out" |
   grep -ciE 'warning|error|cannot|refused' || true)
 echo "sanitizer findings: $findings"

@@ -35,6 +35,8 @@ game() {  # frames file [extra args]
 }
 scripts=$root/tools/screenshots
 game 150 redlight_home.png
+# A home screen's corner: share and more games beside the sound and music switches.
+game 150 home_buttons.png
 # Just started, standing: the crowd sets off toward the finish arch, the hint names the keys.
 game 90 redlight_start.png --script "$scripts/redlight_stand.txt"
 # Green: the song bar under the label has run down most of the way.
@@ -65,6 +67,8 @@ tug() {  # frames file [extra args]
   game "$@" --scene TugWar
 }
 tug 60 tugwar_home.png
+# The level-complete dialog carries the same corner buttons, clear of the banner.
+tug 735 tugwar_complete.png --autoplay
 tug 240 tugwar_green_bar.png --autoplay
 tug 150 tugwar_red_bar.png --script "$root/tools/screenshots/tugwar_overtap.txt"
 tug 622 tugwar_falling.png --script "$root/tools/screenshots/tugwar_start.txt"

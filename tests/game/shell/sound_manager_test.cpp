@@ -16,6 +16,7 @@
 #include "platform/fake_ad_network.h"
 #include "platform/platform.h"
 #include "shell/progress_keys.h"
+#include "shell/rate_us_share.h"
 #include "shell/sound_manager.h"
 #include "shell/sound_settings_toggle.h"
 #include "ui/graphics.h"
@@ -26,6 +27,7 @@ namespace {
 void registerTypes(TypeRegistry& r) {
   registerSoundManager(r);
   registerAds(r);
+  registerRateUsShare(r);  // the settings control's share and more-games buttons
 }
 
 RuntimeOptions options() {

@@ -266,9 +266,9 @@ TEST(TugWarDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped TugWar scene (its pit 60 m deep, the camera leaning over it
-  // at the outcome, the rope's creak, the team's sign on the rope); update only on
-  // purpose, saying why.
-  EXPECT_EQ(a, 6363521347518775717ull) << "hash " << a;
+  // at the outcome, the rope's creak, the team's sign on the rope, the fans turning on
+  // the back wall); update only on purpose, saying why.
+  EXPECT_EQ(a, 12321936173999763497ull) << "hash " << a;
 }
 
 }  // namespace ft::test
