@@ -28,7 +28,10 @@
 //   canvases above it, as above, and are consumed whether they hit or not.
 // - KeyDown is consumed; Back, Space and Enter press the modal canvas's default button
 //   (when it has an interactable one). pressDefaultButton() presses nothing meanwhile.
-// - Releases (PointerUp, KeyUp) and the scripted events pass, so nothing stays held.
+// - JoystickHold is consumed: the keys and sticks that steer do not reach the game
+//   behind it; a stick held when the modal canvas comes is let go.
+// - Releases (PointerUp, KeyUp, JoystickRelease), widget presses and object taps by
+//   name pass, so nothing stays held.
 // One pointer only: the events carry no pointer id, so a held stick and a tap elsewhere
 // at the same moment cannot be told apart.
 // It runs before the physics system (SystemOrder::Ui), so presses it consumes do not
@@ -152,6 +155,7 @@ class UiSystem : public System {
   Ref<Button> hoveredButton_;
   bool pointerGrabbed_ = false;  // the pointer went down on a widget and is still down
   bool pruneDue_ = false;        // a tracked widget was destroyed since the last prune
+  bool modalShown_ = false;      // a modal canvas showed at the last captureInput
   TextMeasure measure_;
 };
 

@@ -309,7 +309,12 @@ void UiSystem::joystickEvent(InputEvent& e) {
 void UiSystem::captureInput(std::vector<InputEvent>& events) {
   prune();
   const Canvas* modal = modalCanvas();
+  const bool cameUp = modal && !modalShown_;
+  modalShown_ = modal != nullptr;
   if (!modal) return;
+  if (cameUp)
+    for (const Ref<Joystick>& j : joysticks_)
+      if (j && j->isHeld()) j->release();
   for (InputEvent& e : events) {
     if (e.consumed) continue;
     switch (e.kind) {
@@ -319,6 +324,9 @@ void UiSystem::captureInput(std::vector<InputEvent>& events) {
         break;
       case InputEvent::Kind::PointerMove:
         pointerMove(e, modal);
+        e.consumed = true;
+        break;
+      case InputEvent::Kind::JoystickHold:
         e.consumed = true;
         break;
       case InputEvent::Kind::KeyDown:

@@ -91,6 +91,30 @@ TEST(UiModal, TheModalCanvasTakesPressesAndKeysBeforeAnythingBehindIt) {
   }
 }
 
+// The keys and sticks that steer (JoystickHold) do not reach a stick behind the modal
+// canvas, and a stick held when it comes up is let go; once it goes, holds work again.
+TEST(UiModal, SteeringDoesNotReachAStickBehindTheModalCanvas) {
+  ModalScene s;
+  s.modal->modal = false;
+  auto* stick = s.widget("Joystick", {-500, -200}, {200, 200}).addComponent<Joystick>();
+  auto hold = [&](Vec2 axes) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::JoystickHold;
+    e.axes = axes;
+    return s.send(e);
+  };
+  hold({0, 1});
+  ASSERT_TRUE(stick->isHeld());
+  s.modal->modal = true;
+  s.w.step(1.0f / 60);
+  EXPECT_FALSE(stick->isHeld()) << "held when the modal canvas came";
+  hold({1, 0});
+  EXPECT_FALSE(stick->isHeld()) << "steered behind the modal canvas";
+  s.modal->modal = false;
+  hold({1, 0});
+  EXPECT_TRUE(stick->isHeld());
+}
+
 TEST(UiModal, PressDefaultButtonLeavesTheModalCanvasToItsKeys) {
   ModalScene s;
   s.w.step(1.0f / 60);
