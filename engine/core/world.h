@@ -107,6 +107,12 @@ class World {
   GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& instantiate(const GameObject& original, Vec3 pos, Quat rot,
                           Transform* parent = nullptr);
+  // The same, leaving out the subtrees rooted at `leaveOut` (objects of the original's
+  // tree): references to them keep pointing at the originals, for the copy to fill in
+  // later (a crowd figure copies only the look it picks).
+  GameObject& instantiate(const GameObject& original, Vec3 pos, Quat rot,
+                          const std::vector<const GameObject*>& leaveOut,
+                          Transform* parent = nullptr);
   // Destroys at the end of this frame (or after `delay` seconds of scaled time).
   void destroy(GameObject& o, float delay = 0);
   void destroy(Component& c);
@@ -254,6 +260,8 @@ class World {
   void scheduleAfterSuspend(RoutineEntry& e);
   void runRoutines();
   void runTimers();
+  GameObject& copyTree(const GameObject& original, Transform* parent,
+                       const std::vector<const GameObject*>& leaveOut);
   void destroyNow(GameObject& o);
   void flushDestroyed();
   void compact();

@@ -22,13 +22,46 @@ void BotAI::Start() {
   deathZone = w.find("DeathZone");
   if (All_New_AI_Model.empty()) return;
   model_ = Random::range(0, static_cast<int>(All_New_AI_Model.size()));
-  for (auto& m : All_New_AI_Model)
-    if (m) m->SetActive(false);
+  // The pick is made once, so the bot holds only the model it shows: a copy made by
+  // the round manager has none yet (its entries name the template's) and copies the
+  // picked one now; any other copy drops the models it does not show.
   GameObject* shown = All_New_AI_Model[static_cast<size_t>(model_)].get();
+  if (shown && shown->isTemplate()) shown = &copyModel(*shown);
+  for (auto& m : All_New_AI_Model)
+    if (m && !m->isTemplate()) m->SetActive(false);
   if (!shown) return;
+  for (size_t i = 0; i < All_New_AI_Model.size(); ++i) {
+    Ref<GameObject>& m = All_New_AI_Model[i];
+    if (i == static_cast<size_t>(model_)) {
+      m = shown;
+    } else if (m) {
+      if (!m->isTemplate()) w.destroy(*m);
+      m = {};
+    }
+  }
   shown->SetActive(true);
   if (anim) anim = shown->getComponent<Animator>();
   if (Animation* own = shown->getComponent<Animation>()) Anim_Obj = own;
+}
+
+// Copies a template model to the same place in this bot's tree as in the template's
+// (found by the names on the way down; the bot itself if the way is not there).
+GameObject& BotAI::copyModel(const GameObject& model) {
+  std::vector<const GameObject*> way;
+  for (const Transform* t = model.transform().parent(); t && t->parent(); t = t->parent())
+    way.push_back(&t->gameObject());
+  Transform* into = &transform();
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    Transform* next = nullptr;
+    for (Transform* c : into->children())
+      if (c->gameObject().name() == (*it)->name()) {
+        next = c;
+        break;
+      }
+    if (!next) break;
+    into = next;
+  }
+  return world().instantiate(model, into);
 }
 
 void BotAI::Update() {

@@ -7,8 +7,10 @@
 //   triggers), an AudioSource for the shot, All_New_AI_Model = its models, each with
 //   an Animator ("Runner") and an Animation with the runner clips.
 //
-// Rules: the stop decision is one draw per stop phase; bots act only while the round
-// runs and idle otherwise, so the time-out never kills them. Deviation kept on
+// Rules: the model is drawn once at start and the bot then holds only that one (the
+// round manager's copies leave the models out; only the shown one stays in
+// All_New_AI_Model); the stop decision is one draw per stop phase; bots act only
+// while the round runs and idle otherwise, so the time-out never kills them. Deviation kept on
 // purpose: besides `anim`, the chosen model's own clip player replaces Anim_Obj, so
 // the clips pose the model that is shown rather than a hidden one.
 #pragma once
@@ -49,6 +51,7 @@ class BotAI : public Behaviour {
   int shownModel() const { return model_; }
 
  private:
+  GameObject& copyModel(const GameObject& model);
   void Move();
   void Walk();
   void Stop();

@@ -3,6 +3,7 @@
 #include "audio/audio_source.h"
 #include "core/world.h"
 #include "fx/particle_system.h"
+#include "redlight/bot_ai.h"
 #include "round/register_round.h"
 
 #include <cstdio>
@@ -53,11 +54,17 @@ void GameManager::SpawnBots() {
   bots_.clear();
   GameObject* tmpl = Bot.get();
   if (!tmpl) return;
+  // A bot shows one of its models and picks it at its own start: the copies leave the
+  // models out and each bot copies the one it picks (see BotAI::Start).
+  std::vector<const GameObject*> models;
+  if (const BotAI* ai = tmpl->getComponent<BotAI>())
+    for (const Ref<GameObject>& m : ai->All_New_AI_Model)
+      if (m) models.push_back(m.get());
   for (const Ref<GameObject>& p : AI_Spawn_POS) {
     GameObject* at = p.get();
     if (!at) continue;
     Transform& t = at->transform();
-    bots_.emplace_back(&world().instantiate(*tmpl, t.position(), t.rotation()));
+    bots_.emplace_back(&world().instantiate(*tmpl, t.position(), t.rotation(), models));
   }
 }
 

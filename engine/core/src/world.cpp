@@ -189,6 +189,11 @@ void remap(FieldValue& v, const std::map<const GameObject*, GameObject*>& objs,
 }  // namespace
 
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+  return copyTree(original, parent, {});
+}
+
+GameObject& World::copyTree(const GameObject& original, Transform* parent,
+                            const std::vector<const GameObject*>& leaveOut) {
   beginConstruction();
   std::map<const GameObject*, GameObject*> objs;
   std::map<const Component*, Component*> comps;
@@ -218,7 +223,9 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
       comps[&sc] = dc;
       pairs.emplace_back(&sc, dc);
     }
-    for (Transform* ch : st.children_) self(self, ch->gameObject(), dst.transform_);
+    for (Transform* ch : st.children_)
+      if (std::find(leaveOut.begin(), leaveOut.end(), &ch->gameObject()) == leaveOut.end())
+        self(self, ch->gameObject(), dst.transform_);
     return dst;
   };
   GameObject& root = cloneTree(cloneTree, original, parent);
@@ -240,9 +247,14 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject& World::instantiate(const GameObject& original, Vec3 pos, Quat rot, Transform* parent) {
+  return instantiate(original, pos, rot, {}, parent);
+}
+
+GameObject& World::instantiate(const GameObject& original, Vec3 pos, Quat rot,
+                               const std::vector<const GameObject*>& leaveOut, Transform* parent) {
   // Place before waking so Awake sees the final pose.
   beginConstruction();
-  GameObject& o = instantiate(original, parent);
+  GameObject& o = copyTree(original, parent, leaveOut);
   o.transform().setPosition(pos);
   o.transform().setRotation(rot);
   endConstruction();

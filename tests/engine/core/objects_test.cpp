@@ -109,6 +109,40 @@ TEST(Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopies) {
   EXPECT_TRUE(copy.activeInHierarchy());
 }
 
+TEST(Instantiate, LeavesOutTheGivenSubtreesAndKeepsReferencesToThemOnTheOriginals) {
+  TypeRegistry::global()
+      .add<Linker>("Linker")
+      .field("target", &Linker::target)
+      .field("peer", &Linker::peer)
+      .field("value", &Linker::value)
+      .field("list", &Linker::list);
+  World w;
+  GameObject& tpl = w.createTemplate("Bot");
+  GameObject& holder = w.createTemplate("Looks", &tpl.transform());
+  GameObject& a = w.createTemplate("LookA", &holder.transform());
+  GameObject& b = w.createTemplate("LookB", &holder.transform());
+  w.createTemplate("Part", &b.transform());
+  auto* root = tpl.addComponent<Linker>();
+  root->list = {Ref<GameObject>(&a), Ref<GameObject>(&b)};
+  root->peer = b.addComponent<Linker>();
+
+  GameObject& copy = w.instantiate(tpl, {1, 0, 0}, Quat::identity(), {&b});
+  ASSERT_EQ(copy.transform().childCount(), 1u);
+  Transform& looks = *copy.transform().child(0);
+  ASSERT_EQ(looks.childCount(), 1u) << "LookB and its child are left out";
+  EXPECT_EQ(looks.child(0)->gameObject().name(), "LookA");
+  auto* c = copy.getComponent<Linker>();
+  EXPECT_EQ(c->list[0].get(), &looks.child(0)->gameObject());
+  EXPECT_EQ(c->list[1].get(), &b) << "a reference into a left-out subtree keeps the original";
+  EXPECT_EQ(c->peer.get(), b.getComponent<Linker>());
+  EXPECT_EQ(w.find("Part"), nullptr);
+  // Copying the left-out part afterwards puts it where the caller says.
+  GameObject& later = w.instantiate(b, &looks);
+  EXPECT_EQ(later.transform().parent(), &looks);
+  EXPECT_EQ(later.transform().childCount(), 1u);
+  EXPECT_FALSE(later.isTemplate());
+}
+
 TEST(Random, RangeRulesAndSeeding) {
   RandomSource a(42), b(42);
   bool sawLo = false, sawTop = false;

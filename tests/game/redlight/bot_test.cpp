@@ -2,6 +2,8 @@
 // bot, the time-out that spares them, and the freeze at the end of the round.
 #include <gtest/gtest.h>
 
+#include "anim/animator.h"
+
 #include "doll_fixture.h"
 
 namespace ft::test {
@@ -134,21 +136,69 @@ TEST(Bots, TheyWalkTowardTheTargetOnGreenAndTheCutterKillsThemWithoutAShot) {
   EXPECT_FALSE(bs[0]->isDying);
 }
 
-TEST(Bots, EachShowsExactlyOneOfItsModelsAndAnimatesThatOne) {
-  DollRun run(crowd(60), 3);
+// Objects in a tree, the root included.
+static int treeSize(const GameObject& o) {
+  int n = 1;
+  for (Transform* c : o.transform().children()) n += treeSize(c->gameObject());
+  return n;
+}
+
+TEST(Bots, EachKeepsOnlyTheModelItShowsAndAnimatesThatOne) {
+  DollRun run(crowd(60, "[2]", "[2.5]"), 3);
   GameManager& gm = run.openDoll(0);
   run.rt.frame();
+  const BotAI& tmpl = *gm.Bot->getComponent<BotAI>();
+  ASSERT_GE(tmpl.All_New_AI_Model.size(), 2u);
   std::set<int> shown;
-  for (BotAI* b : bots(gm)) {
-    int active = 0;
-    for (const auto& m : b->All_New_AI_Model) active += m->activeSelf();
-    EXPECT_EQ(active, 1);
+  std::vector<BotAI*> bs = bots(gm);
+  for (BotAI* b : bs) {
+    ASSERT_EQ(b->All_New_AI_Model.size(), tmpl.All_New_AI_Model.size());
+    const size_t k = static_cast<size_t>(b->shownModel());
     shown.insert(b->shownModel());
-    EXPECT_EQ(&b->Anim_Obj->gameObject(),
-              b->All_New_AI_Model[static_cast<size_t>(b->shownModel())].get());
+    int live = 0;
+    for (const auto& m : b->All_New_AI_Model) live += m ? 1 : 0;
+    EXPECT_EQ(live, 1) << "the models not shown are gone";
+    GameObject* model = b->All_New_AI_Model[k].get();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->activeInHierarchy());
+    EXPECT_EQ(&b->Anim_Obj->gameObject(), model);
+    // The bot's tree is the template's less the other models, and it holds one
+    // state machine and clip player: the shown model's.
+    int expected = treeSize(*gm.Bot);
+    for (size_t i = 0; i < tmpl.All_New_AI_Model.size(); ++i)
+      if (i != k) expected -= treeSize(*tmpl.All_New_AI_Model[i]);
+    EXPECT_EQ(treeSize(b->gameObject()), expected);
+    const auto animators = b->gameObject().getComponentsInChildren<Animator>(true);
+    ASSERT_EQ(animators.size(), 1u);
+    EXPECT_EQ(&animators[0]->gameObject(), model);
+    EXPECT_EQ(b->gameObject().getComponentsInChildren<Animation>(true).size(), 1u);
     EXPECT_TRUE(b->gameObject().compareTag("Opponent"));
   }
   EXPECT_EQ(shown.size(), 4u);
+
+  // The kept model still runs, stops and falls: one bot never stops, one always does.
+  BotAI* walker = bs[0];
+  BotAI* stopper = bs[1];
+  walker->intelligence = -1;
+  stopper->intelligence = 101;
+  run.startRound();
+  run.rt.frames(3);
+  EXPECT_EQ(walker->Anim_Obj->currentClip(), "Armature|run_empty_5");
+  EXPECT_TRUE(walker->All_New_AI_Model[static_cast<size_t>(walker->shownModel())]
+                  ->getComponent<Animator>()
+                  ->getBool("isWalking"));
+  ASSERT_TRUE(run.untilRed());
+  run.rt.frames(2);
+  EXPECT_EQ(stopper->Anim_Obj->currentClip(), "Armature|idle_empty_6");
+  EXPECT_FALSE(stopper->isDying);
+  EXPECT_TRUE(walker->isDying);
+  const int before = gm.Total_Player;
+  run.rt.seconds(2.4);
+  EXPECT_LT(gm.Total_Player, before) << "the shot lowers the counter";
+  EXPECT_EQ(walker->Anim_Obj->currentClip(), "Armature|puddle_fall");
+  EXPECT_TRUE(walker->All_New_AI_Model[static_cast<size_t>(walker->shownModel())]
+                  ->getComponent<Animator>()
+                  ->getBool("isDying"));
 }
 
 }  // namespace ft::test

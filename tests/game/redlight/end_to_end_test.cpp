@@ -173,7 +173,7 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped RedLight scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 1661582668992504112ull) << "hash " << a;
+  EXPECT_EQ(a, 3613118348831250784ull) << "hash " << a;
 }
 
 }  // namespace ft::test
