@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/world.h"
-#include "harness/object_spec.h"
+#include "harness/object_name.h"
 #include "platform/platform.h"
 #include "ui/ui_system.h"
 
@@ -164,7 +164,7 @@ bool convert(const FieldType& t, const std::string& text, FieldValue& out) {
   return true;
 }
 
-// OBJECT.Component.rest, OBJECT being an object spec (no dots).
+// OBJECT.Component.rest, OBJECT being an object name (no dots).
 bool splitTarget(const std::string& s, std::string& object, std::string& component,
                  std::string& member) {
   auto d1 = s.find('.'), d2 = s.rfind('.');
@@ -235,9 +235,9 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
       return Vec2{static_cast<float>(number(x, 0, kScriptReferenceScreen.x, "pointer x")),
                   static_cast<float>(number(y, 0, kScriptReferenceScreen.y, "pointer y"))};
     };
-    auto spec = [&](const std::string& t) {
+    auto checkName = [&](const std::string& t) {
       try {
-        ObjectSpec::parse(t);
+        ObjectName::parse(t);
       } catch (const ScriptError& e) {
         fail(e.what());
       }
@@ -251,12 +251,12 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
       a.kind = ScriptAction::Kind::Call;
       if (!splitTarget(args[0], a.object, a.component, a.operation))
         fail("call needs OBJECT.Component.Operation");
-      spec(a.object);
+      checkName(a.object);
     } else if (verb == "activate" || verb == "deactivate") {
       need(1);
       a.kind = verb == "activate" ? ScriptAction::Kind::Activate : ScriptAction::Kind::Deactivate;
       a.object = args[0];
-      spec(a.object);
+      checkName(a.object);
     } else if (verb == "set") {
       if (args.size() < 2) fail("set takes OBJECT.Component.field VALUE or Type.field VALUE");
       a.kind = ScriptAction::Kind::Set;
@@ -269,7 +269,7 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
         a.component = args[0].substr(0, d);
         a.operation = args[0].substr(d + 1);
       } else {
-        spec(a.object);
+        checkName(a.object);
       }
       for (size_t i = 1; i < args.size(); ++i) a.valueText += (i > 1 ? " " : "") + args[i];
     } else if (verb == "timescale") {
@@ -358,7 +358,7 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
     bool named = a.kind == ScriptAction::Kind::Call || a.kind == ScriptAction::Kind::Activate ||
                  a.kind == ScriptAction::Kind::Deactivate ||
                  (a.kind == ScriptAction::Kind::Set && !a.staticField);
-    if (named) s.specs_[i] = std::make_unique<ObjectSpec>(ObjectSpec::parse(a.object));
+    if (named) s.specs_[i] = std::make_unique<ObjectName>(ObjectName::parse(a.object));
   }
   return s;
 }

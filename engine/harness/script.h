@@ -11,7 +11,7 @@
 //   at 5 pointer 640 360                 # press (or move) the pointer, 1280x720 reference
 //   at 5.2 release-pointer
 //   at 6 drag 100 600 300 600 0.5        # press, move over 0.5 s, let go
-//   at 7 activate Doll/Head              # objects by name, path or copy (object_spec.h)
+//   at 7 activate Doll/Head              # objects by name, path or copy (object_name.h)
 //   at 7 deactivate Bot#3
 //   at 7 set Player.Rigidbody.mass 2     # any settable field, or Type.staticField
 //   at 8 timescale 0.5
@@ -44,7 +44,7 @@ namespace ft {
 
 class World;
 class TypeRegistry;
-class ObjectSpec;
+class ObjectName;
 
 class ScriptError : public std::runtime_error {
  public:
@@ -76,7 +76,7 @@ struct ScriptAction {
   Kind kind = Kind::Press;
   std::optional<double> atSeconds;  // unscaled time
   std::optional<uint64_t> atFrame;
-  std::string object;     // press, tap, the joystick; call/activate/deactivate/set: an object spec
+  std::string object;     // press, tap, the joystick; call/activate/deactivate/set: an object name
   std::string component;  // call, set (the type of a static field for set Type.field)
   std::string operation;  // call: the operation; set: the field
   std::string valueText;  // set, as written
@@ -162,7 +162,7 @@ class Script {
   std::string file_;
   std::vector<ScriptAction> actions_;
   std::vector<bool> done_;
-  std::vector<std::unique_ptr<ObjectSpec>> specs_;  // per action, for those naming objects
+  std::vector<std::unique_ptr<ObjectName>> specs_;  // per action, for those naming objects
   std::vector<Drag> drags_;
   std::vector<HeldKey> held_;
   KeyStick keys_;

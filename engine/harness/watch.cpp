@@ -110,7 +110,7 @@ Watch Watch::parse(const std::string& expr, const TypeRegistry& types) {
     if (d2 == std::string::npos) {
       if (rest == "active") {
         w.kind_ = Kind::Active;
-        w.object_ = ObjectSpec::parse(head);
+        w.object_ = ObjectName::parse(head);
         return w;
       }
       const TypeInfo* t = types.find(head);
@@ -123,7 +123,7 @@ Watch Watch::parse(const std::string& expr, const TypeRegistry& types) {
       return w;
     }
     if (d2 == 0 || d2 + 1 >= rest.size()) bad(forms);
-    w.object_ = ObjectSpec::parse(head);
+    w.object_ = ObjectName::parse(head);
     w.component_ = rest.substr(0, d2);
     w.field_ = rest.substr(d2 + 1);
     if (auto b = w.field_.find('['); b != std::string::npos) {
@@ -175,7 +175,7 @@ void Watch::validate(const SceneCatalog& catalog) const {
       throw noComponent();
     return;
   }
-  // The objects the spec may end at, and the scene values of their component.
+  // The objects the name may end at, and the scene values of their component.
   std::vector<const SceneCatalog::Node::Component*> comps;
   for (const SceneCatalog::Node* n : object_->candidates(catalog))
     if (const auto* c = n->component(component_)) comps.push_back(c);

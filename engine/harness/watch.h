@@ -9,7 +9,7 @@
 //   count(NAME) count(tag:TAG)      live objects of that name or tag; with "active "
 //   count(active tag:TAG)           before the name, active ones only
 //
-// OBJECT is an object spec (object_spec.h): Head, Doll/Head, Bot#12. Numbers print with
+// OBJECT is an object name (object_name.h): Head, Doll/Head, Bot#12. Numbers print with
 // three decimals, so a slow drift shows as steps, not as noise; an object that is not
 // there reads "absent".
 //
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/reflect.h"
-#include "harness/object_spec.h"
+#include "harness/object_name.h"
 #include "harness/script.h"
 
 namespace ft {
@@ -52,7 +52,7 @@ class Watch {
   std::optional<FieldValue> value(World& world) const;
   Kind kind_ = Kind::Field;
   std::string expr_, component_, field_, key_;
-  std::optional<ObjectSpec> object_;
+  std::optional<ObjectName> object_;
   const TypeInfo* type_ = nullptr;
   const FieldInfo* info_ = nullptr;
   const StaticFieldInfo* static_ = nullptr;

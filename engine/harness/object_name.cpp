@@ -1,4 +1,4 @@
-#include "harness/object_spec.h"
+#include "harness/object_name.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 
 namespace ft {
 
-ObjectSpec ObjectSpec::parse(const std::string& text) {
-  ObjectSpec s;
+ObjectName ObjectName::parse(const std::string& text) {
+  ObjectName s;
   s.text_ = text;
   size_t from = 0;
   for (;;) {
@@ -33,7 +33,7 @@ ObjectSpec ObjectSpec::parse(const std::string& text) {
   return s;
 }
 
-void ObjectSpec::validate(const SceneCatalog& catalog) const {
+void ObjectName::validate(const SceneCatalog& catalog) const {
   for (const Step& st : steps_)
     if (!catalog.find(st.name))
       throw ScriptError("unknown object '" + st.name + "' (in no scene of the build)");
@@ -44,7 +44,7 @@ void ObjectSpec::validate(const SceneCatalog& catalog) const {
                     "' in any scene of the build");
 }
 
-std::vector<const SceneCatalog::Node*> ObjectSpec::candidates(const SceneCatalog& catalog) const {
+std::vector<const SceneCatalog::Node*> ObjectName::candidates(const SceneCatalog& catalog) const {
   std::vector<const SceneCatalog::Node*> cur;
   for (size_t i = 0; i < steps_.size(); ++i) {
     std::vector<const SceneCatalog::Node*> next;
@@ -62,11 +62,11 @@ std::vector<const SceneCatalog::Node*> ObjectSpec::candidates(const SceneCatalog
 
 namespace {
 
-bool matches(const GameObject& o, const ObjectSpec::Step& st) {
+bool matches(const GameObject& o, const ObjectName::Step& st) {
   return !o.destroyed() && o.name() == st.name && (st.copy == 0 || o.copyIndex() == st.copy);
 }
 
-GameObject* below(const GameObject& from, const ObjectSpec::Step& st) {
+GameObject* below(const GameObject& from, const ObjectName::Step& st) {
   for (Transform* ch : from.transform().children()) {
     GameObject& c = ch->gameObject();
     if (matches(c, st)) return &c;
@@ -77,7 +77,7 @@ GameObject* below(const GameObject& from, const ObjectSpec::Step& st) {
 
 }  // namespace
 
-GameObject* ObjectSpec::resolve(World& w) const {
+GameObject* ObjectName::resolve(World& w) const {
   const uint64_t v = w.layoutVersion();
   if (world_ == &w && version_ == v) return cached_.get();
   GameObject* found = nullptr;

@@ -5,7 +5,7 @@
 //   Bot#12         the twelfth copy of "Bot" made since the scene loaded
 //   Bot#12/Head    the "Head" inside that copy
 //
-// A resolved spec is cached until the world's layout changes (an object made, renamed,
+// A resolved name is cached until the world's layout changes (an object made, renamed,
 // moved in the tree or destroyed, a scene load), so watching it costs a compare a frame.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace ft {
 class GameObject;
 class World;
 
-class ObjectSpec {
+class ObjectName {
  public:
   struct Step {
     std::string name;
@@ -29,17 +29,17 @@ class ObjectSpec {
   };
   // Throws ScriptError (without a place; the caller adds it) for an empty step or a bad
   // copy number.
-  static ObjectSpec parse(const std::string& text);
+  static ObjectName parse(const std::string& text);
   // Throws ScriptError when a step's name is in no scene (or template) of the build, or
   // (for a catalog with nodes) when no scene has the path: a step must sit below the one
   // before it there, unless it is a template's root (its copies go anywhere).
   void validate(const SceneCatalog& catalog) const;
-  // The catalog nodes the spec may end at.
+  // The catalog nodes the name may end at.
   std::vector<const SceneCatalog::Node*> candidates(const SceneCatalog& catalog) const;
   // The object now, or null.
   GameObject* resolve(World& w) const;
   const std::string& text() const { return text_; }
-  // The name of the last step (the object the spec ends at).
+  // The name of the last step (the object the name ends at).
   const std::string& leafName() const { return steps_.back().name; }
 
  private:
