@@ -90,8 +90,9 @@ AppOptions parseOptions(int argc, char** argv) {
   return o;
 }
 
-const char* helpText() {
-  return R"(fourtrials - four timed trials, one level at a time
+namespace {
+// What --help prints: every option, the script and watch formats, the exit codes.
+constexpr const char* kHelpText = R"(fourtrials - four timed trials, one level at a time
 
 Usage: fourtrials [options]
 
@@ -172,6 +173,10 @@ also paths no scene has and animator parameters or layers the scene's controller
 
 Exit status: 0 done, 2 bad options, 3 a bad scene, script, watch or store.
 )";
+}  // namespace
+
+const char* helpText() {
+  return kHelpText;
 }
 
 }  // namespace ft
