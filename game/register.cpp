@@ -6,6 +6,7 @@
 #include "decor/register_decor.h"
 #include "glass/register_glass.h"
 #include "redlight/register_redlight.h"
+#include "round/fail_reason.h"
 #include "shell/loading_fill.h"
 #include "shell/rate_us_share.h"
 #include "shell/sound_manager.h"
@@ -18,6 +19,7 @@ void registerGameTypes(TypeRegistry& r) {
   registerSoundManager(r);  // with its settings toggle
   registerRateUsShare(r);
   registerAds(r);
+  registerFailReason(r);
   registerRedLight(r);
   registerGlass(r);
   registerCookie(r);

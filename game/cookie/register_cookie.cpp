@@ -2,7 +2,6 @@
 
 #include "cookie/cookie_break.h"
 #include "cookie/cookie_fail_kill_player.h"
-#include "cookie/cookie_fail_reason.h"
 #include "cookie/cookie_game_manager.h"
 #include "cookie/cookie_stage.h"
 #include "cookie/count_child_object.h"
@@ -15,7 +14,6 @@ void registerCookie(TypeRegistry& r) {
   registerCookieBreak(r);
   registerCountChildObject(r);
   registerCookieFailKillPlayer(r);
-  registerCookieFailReason(r);
   registerCookieStage(r);
   registerDestroyAfter(r);
 }

@@ -4,7 +4,6 @@
 #include "core/game_object.h"
 #include "glass/glass_ui.h"
 #include "round/register_round.h"
-#include "ui/graphics.h"
 
 namespace ft {
 
@@ -21,8 +20,6 @@ void Glass_GameManager::beforeClockStep() {
 
 void Glass_GameManager::onGameOverBegin() {
   if (FallDown_sound && !FallDown_sound->isPlaying()) FallDown_sound->play();
-  if (Fail_Reason_TXT)
-    Fail_Reason_TXT->text = timeValue > 0 ? "The glass gave way." : "Time ran out.";
 }
 
 void Glass_GameManager::onFailDialogShown() {
@@ -39,7 +36,6 @@ void registerGlassGameManager(TypeRegistry& r) {
       .field("Envi_Timer_TXT", &GG::Envi_Timer_TXT)
       .field("FallDown_sound", &GG::FallDown_sound, Need::Required)
       .field("TapTo_Move_Sound", &GG::TapTo_Move_Sound)
-      .field("Fail_Reason_TXT", &GG::Fail_Reason_TXT)
       .field("IS_Kill_Player", &GG::IS_Kill_Player);
   b.op("Kill_Player_Anim_Call", &GG::Kill_Player_Anim_Call)
       .op("BT_TAP_TO_Start", &GG::BT_TAP_TO_Start);

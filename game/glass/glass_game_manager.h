@@ -9,8 +9,8 @@
 // Rules: the tap does not run the round; the countdown does, 3.8 s later. The break
 // goal (Current_Break >= Break_Target) completes a running round; no glass behaviour
 // raises Current_Break, so in the bridge scene a round ends through the jumper or the
-// clock. While IS_Kill_Player is set neither the goal nor the clock acts. A loss with
-// time left is a fall ("The glass gave way."), one at 0 the clock ("Time ran out.").
+// clock. While IS_Kill_Player is set neither the goal nor the clock acts. The fail dialog's
+// reason line is the scene's Fail_Reason (round/fail_reason.h).
 #pragma once
 
 #include "core/ref.h"
@@ -27,7 +27,6 @@ class Glass_GameManager : public ClockedRoundManager {
   int Current_Break = 0;
   Ref<AudioSource> FallDown_sound;    // required
   Ref<AudioSource> TapTo_Move_Sound;  // optional; each accepted jump command
-  Ref<Text> Fail_Reason_TXT;          // optional; the fail dialog says why the round was lost
 
   Glass_GameManager() : ClockedRoundManager(kGlassRoundRules) {}
   void Awake() override { instance = this; }

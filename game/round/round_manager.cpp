@@ -60,6 +60,7 @@ void RoundManager::Start() {
   if (f & kFlagSkipLevel) IS_SkipLVL = false;
   outcome_ = RoundOutcome::None;
   onSceneStartBegin();
+  live_ = this;
   ADS_Manager::setLevelSkipTarget(*this, *this);
 
   timeValue = roundTimeFor(Prefs::getInt(rules_.levelKey));

@@ -83,6 +83,8 @@ class RoundManager : public Behaviour, public LevelSkipTarget {
 
   const RoundRules& rules() const { return rules_; }
   RoundOutcome outcome() const { return outcome_; }
+  // The round manager of the loaded mini-game scene (from its scene start until it goes).
+  static RoundManager* live() { return live_.get(); }
   // Seconds left on the clock.
   float timeLeft() const { return timeValue; }
 
@@ -128,6 +130,7 @@ class RoundManager : public Behaviour, public LevelSkipTarget {
 
   const RoundRules& rules_;
   RoundOutcome outcome_ = RoundOutcome::None;
+  static inline Ref<RoundManager> live_;
 };
 
 // The cookie, glass and tug-of-war managers: a screen clock that turns red with the

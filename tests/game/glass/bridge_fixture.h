@@ -51,7 +51,8 @@ inline std::string bridgeScene(const BridgeOptions& o) {
     {"id": "clock", "name": "ClockText", "parent": "canvas", "components": [{"type": "UIRect"}, {"type": "Text"}]},
     {"id": "countdown", "name": "Countdown", "parent": "canvas", "active": false, "components": [{"type": "UIRect"}]},
     {"id": "countdownText", "name": "CountdownText", "parent": "countdown", "components": [{"type": "UIRect"}, {"type": "Text"}]},
-    {"id": "fail", "name": "FailDialog", "parent": "canvas", "active": false, "components": [{"type": "UIRect"}]},
+    {"id": "fail", "name": "FailDialog", "parent": "canvas", "active": false, "components": [{"type": "UIRect"},
+      {"type": "Fail_Reason", "Reason_TXT": {"ref": "failText", "component": "Text"}, "Lost_Text": "The glass gave way."}]},
     {"id": "failText", "name": "FailReason", "parent": "fail", "components": [{"type": "UIRect"}, {"type": "Text"}]},
     {"id": "complete", "name": "CompleteDialog", "parent": "canvas", "active": false, "components": [{"type": "UIRect"}]},
     {"id": "exit", "name": "ExitDialog", "parent": "canvas", "active": false, "components": [{"type": "UIRect"}]},
@@ -64,7 +65,7 @@ inline std::string bridgeScene(const BridgeOptions& o) {
        "Lvl_Fail_Dialog": {"ref": "fail"}, "LVL_Compl_Dialog": {"ref": "complete"},
        "Timer_TXT": {"ref": "clock"}, "ClockFAST_sound": {"ref": "sndFast"}, "Clock_sound": {"ref": "sndTick"},
        "FallDown_sound": {"ref": "sndFall"}, "TapTo_Move_Sound": {"ref": "sndJump"},
-       "LvL_Win_sound": {"ref": "sndWin"}, "Fail_Reason_TXT": {"ref": "failText"})"
+       "LvL_Win_sound": {"ref": "sndWin"})"
     << (o.jumper ? R"(, "player_Obj": {"ref": "player"})" : "") << R"(},
       {"type": "UI", "CountdownObject": {"ref": "countdown"}, "Countdown": {"ref": "countdownText"},
        "ALL_AI_BOT": [)";
