@@ -384,6 +384,7 @@ void PhysicsSystem::Impl::addToWorld(Body& b) {
   else
     dyn.addCollisionObject(b.co.get(), g, mask);
   b.inWorld = true;
+  dyn.posed(b);
   b.boundsFresh = true;  // adding computes them
   b.hasSlack = false;
   if (broadphase.m_deferedcollide) broadphaseWaiting = true;
@@ -406,6 +407,7 @@ void PhysicsSystem::Impl::removeFromWorld(Body& b) {
     dyn.removeRigidBody(b.rb);
   else
     dyn.removeCollisionObject(b.co.get());
+  dyn.forget(b);
   b.inWorld = false;
 }
 
@@ -503,6 +505,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
   ++b.poseSerial;
+  dyn.posed(b);
   b.boundsFresh = false;
   if (b.dynamic) {
     b.rb->setInterpolationWorldTransform(pose);

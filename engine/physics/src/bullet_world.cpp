@@ -168,43 +168,73 @@ void Broadphase::collideAroundKinematic(btDispatcher* dispatcher) {
   m_updates_call /= 2;
 }
 
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  // Bullet lists it last; removing it later finds nothing to remove there.
+  const int n = m_nonStaticRigidBodies.size();
+  if (body->isKinematicObject() && n > 0 && m_nonStaticRigidBodies[n - 1] == body)
+    m_nonStaticRigidBodies.pop_back();
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+  if (!nothingToSolve()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  if (!nothingToSolve()) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   if (timeStep == 0) return;
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
-      continue;
-    const btTransform& was = body->getInterpolationWorldTransform();
-    const btTransform& now = body->getWorldTransform();
-    if (body->getMotionState() || !(was.getBasis() == now.getBasis())) {
-      body->saveKinematicState(timeStep);
-      continue;
+  // A body posed before the last save and not since had its velocity from that move and
+  // gets it set to rest now; one not posed in either interval is at rest already.
+  ++saves_;
+  for (std::vector<Body*>* list : {&settling_, &moved_})
+    for (Body* b : *list) {
+      if (b->savedAt == saves_ || !b->rb) continue;
+      b->savedAt = saves_;
+      saveOne(*b, timeStep);
     }
+  settling_.swap(moved_);
+  moved_.clear();
+}
+
+void DynamicsWorld::saveOne(Body& b, btScalar timeStep) {
+  btRigidBody& body = *b.rb;
+  if (body.getActivationState() == ISLAND_SLEEPING || !body.isKinematicObject()) return;
+  const btTransform& was = body.getInterpolationWorldTransform();
+  const btTransform& now = body.getWorldTransform();
+  if (body.getMotionState() || !(was.getBasis() == now.getBasis())) {
+    body.saveKinematicState(timeStep);
+  } else {
     btVector3 v = (now.getOrigin() - was.getOrigin()) / timeStep;
-    body->setLinearVelocity(v);
-    body->setAngularVelocity(btVector3(0, 0, 0));
-    body->setInterpolationLinearVelocity(v);
-    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
-    body->setInterpolationWorldTransform(now);
+    body.setLinearVelocity(v);
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(v);
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(now);
   }
+  // What contacts report for it this step (the simulated ones take theirs before the tick).
+  b.v0 = body.getLinearVelocity();
+  b.w0 = body.getAngularVelocity();
 }
 
 void DynamicsWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* co = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !co->isActive()) continue;
-    if (co->isKinematicObject()) {
-      Body* b = bodyOf(co);
-      if (b && b->boundsFresh) continue;
-      if (b) {
-        b->boundsFresh = true;
-        if (b->group == group::Kinematic) {
-          slackBounds(*b);
-          continue;
-        }
-      }
-    }
-    updateSingleAabb(co);
+  if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+  // Bodies moved by code whose bounds went in when they were moved (a character's move
+  // syncs the crowd before its sweeps) keep them; the others were posed since the last
+  // save. Static bodies and triggers take their bounds when posed.
+  for (Body* b : settling_) {
+    if (b->boundsFresh || !b->co || !b->inWorld) continue;
+    b->boundsFresh = true;
+    if (b->group == group::Kinematic)
+      slackBounds(*b);
+    else
+      updateSingleAabb(b->co.get());
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* rb = m_nonStaticRigidBodies[i];
+    if (rb->isActive()) updateSingleAabb(rb);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "physics/nav_mesh_agent.h"
 #include "physics/physics_system.h"
 #include "physics/rigidbody.h"
+#include "trigger_volume.h"
 
 namespace ft::physics_detail {
 
@@ -71,6 +72,8 @@ struct Body {
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
+  uint32_t savedAt = 0;                // the kinematic save that last set its velocities
+  uint32_t postedFor = 0;              // the kinematic save it is listed for (listed once)
 
   // Moves on with every pose or shape Bullet is given for this body by our code. A body
   // the simulation moves (dynamic) changes pose without it.
@@ -195,10 +198,32 @@ class Broadphase : public btDbvtBroadphase {
 // Kinematic velocities: Bullet derives them from the pose change each tick; a body that
 // did not turn gets its linear velocity only (the axis-angle of an unchanged rotation
 // costs most of that work and yields only rounding noise).
+// Only bodies given a pose since the last step, and those whose velocities the last step
+// set, can need new ones: a standing crowd costs nothing here.
+// Bullet's per-body loops of a step (gravity, prediction, integration, activation,
+// motion states) do nothing for kinematic bodies but still visit each: its list of
+// non-static bodies holds the simulated ones only (a kinematic switch re-adds the body).
+// With none of those and no constraint there are no islands to build and nothing to
+// solve.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
+  using btDiscreteDynamicsWorld::addRigidBody;
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void calculateSimulationIslands() override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
   void saveKinematicState(btScalar timeStep) override;
+  // A body moved by our code (or just added) was given a pose.
+  void posed(Body& b) {
+    if (!b.rb || b.dynamic || b.postedFor == saves_ + 1) return;
+    b.postedFor = saves_ + 1;
+    moved_.push_back(&b);
+  }
+  // A body leaving the world is forgotten by the lists above.
+  void forget(const Body& b) {
+    std::erase(moved_, &b);
+    std::erase(settling_, &b);
+  }
   // Bodies moved by code whose bounds went in when they were moved (a character's move
   // syncs the crowd before its sweeps) keep them: the same pose gives the same bounds.
   void updateAabbs() override;
@@ -207,6 +232,15 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // bounds only let the broadphase offer a pair a little early; every pair is still
   // tested on the shapes. Returns whether the broadphase was told new bounds.
   bool slackBounds(Body& b);
+
+ private:
+  void saveOne(Body& b, btScalar timeStep);
+  bool nothingToSolve() const {
+    return m_nonStaticRigidBodies.size() == 0 && getNumConstraints() == 0;
+  }
+  std::vector<Body*> moved_;     // posed since the last save
+  std::vector<Body*> settling_;  // posed before the last save: their velocity goes to rest
+  uint32_t saves_ = 0;
 };
 
 // Trigger pairs are tested exactly with contactPairTest after the step; the solver
@@ -309,7 +343,8 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::OverlapKey> scanOrder, lastScanOrder;
   std::vector<uint32_t> scanPerm;  // last step's sorting of the touches
   std::vector<physics_detail::Touch> scanSorted;
-  std::vector<physics_detail::Overlap> mergeBuf;  // reused by diff
+  std::vector<physics_detail::Volume> scanVolumes;  // the triggers met by this scan
+  std::vector<physics_detail::Overlap> mergeBuf;    // reused by diff
   std::vector<physics_detail::Delivery> enterBuf, outBuf;
 
   // registration (components call these)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bullet_world.h"
+#include "trigger_volume.h"
 
 namespace ft {
 
@@ -47,37 +48,6 @@ btVector3 pointVelocity(const Body& b, const btVector3& p) {
   if (!b.rb) return btVector3(0, 0, 0);
   return b.v0 + b.w0.cross(p - b.rb->getCenterOfMassPosition());
 }
-
-// The trigger's side of the quick test, worked out once per trigger and scan.
-struct Volume {
-  const btCollisionObject* co = nullptr;
-  btTransform inv;
-  bool box = false, sphere = false;
-  btVector3 half;
-  btScalar r2 = 0;
-  btVector3 lo, hi;  // its bounding box
-
-  void of(const btCollisionObject& trigger) {
-    co = &trigger;
-    const btCollisionShape* ts = trigger.getCollisionShape();
-    const int type = ts->getShapeType();
-    box = type == BOX_SHAPE_PROXYTYPE;
-    sphere = type == SPHERE_SHAPE_PROXYTYPE;
-    inv = trigger.getWorldTransform().inverse();
-    if (box) half = static_cast<const btBoxShape*>(ts)->getHalfExtentsWithMargin();
-    if (sphere) {
-      const btScalar r = static_cast<const btSphereShape*>(ts)->getRadius();
-      r2 = r * r;
-    }
-    ts->getAabb(trigger.getWorldTransform(), lo, hi);
-  }
-  bool inside(const btVector3& w) const {
-    btVector3 p = inv(w);
-    if (box)
-      return btFabs(p.x()) < half.x() && btFabs(p.y()) < half.y() && btFabs(p.z()) < half.z();
-    return p.length2() < r2;
-  }
-};
 
 // Most of a crowd inside a volume sits well inside it: when the other's bounding box
 // lies wholly within a box or sphere trigger, the overlap is certain without the
@@ -199,7 +169,14 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   out.clear();
   scanOrder.clear();
   btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
-  Volume volume;
+  // Pairs of a few triggers come interleaved: each trigger's side is worked out once.
+  std::vector<Volume>& volumes = scanVolumes;
+  volumes.clear();
+  auto volumeOf = [&](const btCollisionObject& co) -> const Volume& {
+    for (const Volume& v : volumes)
+      if (v.co == &co) return v;
+    return volumes.emplace_back(co);
+  };
   for (int i = 0; i < pairs.size(); ++i) {
     // The proxies' groups tell the triggers: the objects need not be read for pairs
     // without one.
@@ -213,9 +190,8 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (!t->isTrigger()) std::swap(t, o);
     if (!t->isTrigger() || o->isTrigger()) continue;
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
-    if (volume.co != t->co.get()) volume.of(*t->co);
     int part = -1;
-    int hit = quickInside(volume, *o->co, o->centredShape);
+    int hit = quickInside(volumeOf(*t->co), *o->co, o->centredShape);
     if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
     if (!hit) continue;
     out.push_back(Touch{{t->id, o->id}, t, o, 0, part, nullptr});

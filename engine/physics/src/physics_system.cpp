@@ -11,9 +11,10 @@ using namespace physics_detail;
 namespace {
 
 void preTick(btDynamicsWorld* w, btScalar) {
-  // Contacts report the velocities the bodies had before the solver changed them.
+  // Contacts report the velocities the bodies had before the solver changed them; the
+  // kinematic ones took theirs when their motion was saved.
   auto* self = static_cast<PhysicsSystem::Impl*>(w->getWorldUserInfo());
-  for (auto& b : self->bodies)
+  for (Body* b : self->simulated)
     if (b->rb && !b->dead) {
       b->v0 = b->rb->getLinearVelocity();
       b->w0 = b->rb->getAngularVelocity();
