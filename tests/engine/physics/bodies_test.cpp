@@ -162,6 +162,36 @@ TEST_F(PhysicsTest, KinematicBodyPushesWithTheVelocityOfItsMotion) {
   EXPECT_GT(crate.transform().position().x, 3.0f);
 }
 
+// Its velocity is that of its last step's motion: a body that stops is at rest the step
+// after, also when it moved many steps before and stood for a while since.
+TEST_F(PhysicsTest, KinematicVelocityFollowsItsMotionAndRestsWhenItStops) {
+  GameObject& walker = dynamicBox("Walker", {0, 0.5f, 0});
+  auto* rb = walker.getComponent<Rigidbody>();
+  rb->setKinematic(true);
+  GameObject& still = dynamicBox("Still", {5, 0.5f, 0});
+  still.getComponent<Rigidbody>()->setKinematic(true);
+  step(3);
+  const float dt = world.time().fixedDeltaTime;
+  struct Phase {
+    const char* what;
+    int steps;
+    float move;  // per step, along x
+  };
+  const Phase phases[] = {{"walking", 4, 0.05f},
+                          {"stopped", 1, 0},
+                          {"standing", 6, 0},
+                          {"walking again", 2, 0.03f},
+                          {"stopped again", 1, 0}};
+  for (const Phase& p : phases) {
+    for (int i = 0; i < p.steps; ++i) {
+      if (p.move != 0) walker.transform().translate({p.move, 0, 0});
+      step();
+    }
+    EXPECT_NEAR(rb->velocity().x, p.move / dt, 1e-3f) << p.what;
+    EXPECT_EQ(still.getComponent<Rigidbody>()->velocity(), Vec3{}) << p.what;
+  }
+}
+
 TEST_F(PhysicsTest, BodyUnderAMovingParentIsCarried) {
   ground();
   GameObject& rope = world.createObject("Rope");
