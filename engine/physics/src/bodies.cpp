@@ -459,6 +459,7 @@ void PhysicsSystem::Impl::build(Body& b) {
   }
   b.co->setUserPointer(&b);
   ++b.poseSerial;  // a new shape or pose: kept trigger answers are void
+  b.origin = pose.getOrigin();
   addToWorld(b);
   b.lastMatrix = b.object->transform().worldMatrix();
   b.lastVersion = b.object->transform().version();
@@ -505,6 +506,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   btTransform pose = poseOf(b);
   b.co->setWorldTransform(pose);
   ++b.poseSerial;
+  b.origin = pose.getOrigin();
   dyn.posed(b);
   b.boundsFresh = false;
   if (b.dynamic) {

@@ -78,6 +78,9 @@ struct Body {
   // Moves on with every pose or shape Bullet is given for this body by our code. A body
   // the simulation moves (dynamic) changes pose without it.
   uint32_t poseSerial = 0;
+  // The origin of the pose our code last gave Bullet: the trigger scan reads it here
+  // rather than from Bullet's object, one cache miss fewer per pair of a crowd.
+  btVector3 origin{0, 0, 0};
   // Exact trigger answers (this body against a trigger), kept while neither side's pose
   // serial moved on: a body resting just behind the edge of a volume would otherwise
   // take a GJK test every step for the same answer. One entry per trigger it met.
@@ -344,7 +347,15 @@ struct PhysicsSystem::Impl {
   std::vector<uint32_t> scanPerm;  // last step's sorting of the touches
   std::vector<physics_detail::Touch> scanSorted;
   std::vector<physics_detail::Volume> scanVolumes;  // the triggers met by this scan
-  std::vector<physics_detail::Overlap> mergeBuf;    // reused by diff
+  struct ScanHit {
+    int pair, part;  // in the pair cache; the other's part that touched (-1: its shape)
+  };
+  std::vector<ScanHit> scanHits;
+  // `triggers` holds the last scan's set (no removal changed it since), and this scan
+  // found the same set: nothing began or ended.
+  bool triggersAsScanned = false;
+  bool triggersUnchanged = false;
+  std::vector<physics_detail::Overlap> mergeBuf;  // reused by diff
   std::vector<physics_detail::Delivery> enterBuf, outBuf;
 
   // registration (components call these)

@@ -116,6 +116,7 @@ int PhysicsSystem::Impl::moveController(CharacterController& cc, Vec3 motion) {
   t.setPosition(t.position() + (pos - start));
   b->co->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(pos)));
   ++b->poseSerial;
+  b->origin = bt(pos);
   dyn.posed(*b);
   updateAabb(*b->co);
   b->lastMatrix = t.worldMatrix();

@@ -53,12 +53,16 @@ btVector3 pointVelocity(const Body& b, const btVector3& p) {
 // lies wholly within a box or sphere trigger, the overlap is certain without the
 // (deep-penetration, costly) exact test. Returns 1 inside, 0 apart, -1 unsure.
 // `centred`: the other's shape holds its own origin (sphere, capsule, box, cylinder).
-int quickInside(const Volume& v, const btCollisionObject& other, bool centred) {
+int quickInside(const Volume& v, const Body& o) {
+  const btCollisionObject& other = *o.co;
+  const bool centred = o.centredShape;
   // With its origin inside the volume such a shape overlaps it (a body resting on the
   // floor of a volume pokes out below, so its box is not inside). The common case of a
   // crowd inside a field needs no bounds at all.
   const bool simple = v.box || v.sphere;
-  if (centred && simple && v.inside(other.getWorldTransform().getOrigin())) return 1;
+  if (centred && simple &&
+      v.inside(o.poseByCode() ? o.origin : other.getWorldTransform().getOrigin()))
+    return 1;
   btVector3 lo, hi;
   other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
   if (!TestAabbAgainstAabb2(lo, hi, v.lo, v.hi)) return 0;
@@ -166,9 +170,15 @@ void PhysicsSystem::Impl::fillRouting(Overlap& o, const Body& a, int partA, cons
 }
 
 void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
-  out.clear();
   scanOrder.clear();
+  scanHits.clear();
   btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
+  // The trigger first.
+  auto sides = [&](const btBroadphasePair& pair, Body*& t, Body*& o) {
+    t = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    o = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (t && !t->isTrigger()) std::swap(t, o);
+  };
   // Pairs of a few triggers come interleaved: each trigger's side is worked out once.
   std::vector<Volume>& volumes = scanVolumes;
   volumes.clear();
@@ -177,28 +187,53 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
       if (v.co == &co) return v;
     return volumes.emplace_back(co);
   };
-  for (int i = 0; i < pairs.size(); ++i) {
+  const int n = pairs.size();
+  for (int i = 0; i < n; ++i) {
+    // Each pair is a chain of misses (its proxies, their objects, our bodies) that do not
+    // depend on the pair before: ask ahead for each link of the pairs to come, so that
+    // their misses overlap this one's work (as the sync does for bodies).
+    if (i + 8 < n) {
+      __builtin_prefetch(pairs[i + 8].m_pProxy0);
+      __builtin_prefetch(pairs[i + 8].m_pProxy1);
+    }
+    if (i + 4 < n) {
+      __builtin_prefetch(pairs[i + 4].m_pProxy0->m_clientObject);
+      __builtin_prefetch(pairs[i + 4].m_pProxy1->m_clientObject);
+    }
+    if (i + 2 < n) {
+      __builtin_prefetch(
+          bodyOf(static_cast<btCollisionObject*>(pairs[i + 2].m_pProxy0->m_clientObject)));
+      __builtin_prefetch(
+          bodyOf(static_cast<btCollisionObject*>(pairs[i + 2].m_pProxy1->m_clientObject)));
+    }
     // The proxies' groups tell the triggers: the objects need not be read for pairs
     // without one.
     const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
     const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
     if (!isTriggerGroup(p0->m_collisionFilterGroup) && !isTriggerGroup(p1->m_collisionFilterGroup))
       continue;
-    Body* t = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    Body* o = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    Body *t, *o;
+    sides(pairs[i], t, o);
     if (!t || !o || t->dead || o->dead) continue;
-    if (!t->isTrigger()) std::swap(t, o);
     if (!t->isTrigger() || o->isTrigger()) continue;
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     int part = -1;
-    int hit = quickInside(volumeOf(*t->co), *o->co, o->centredShape);
+    int hit = quickInside(volumeOf(*t->co), *o);
     if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
     if (!hit) continue;
-    out.push_back(Touch{{t->id, o->id}, t, o, 0, part, nullptr});
-    scanOrder.push_back(out.back().key);
+    scanHits.push_back({i, part});
+    scanOrder.push_back({t->id, o->id});
   }
-  // The same touches in the same cache order as last step sort the same way: most steps
-  // of a crowd change no pair.
+  // The same touches in the same cache order as last step are the same set: most steps
+  // of a crowd change no pair, and the set of overlaps goes on as it is.
+  triggersUnchanged = triggersAsScanned && scanOrder == lastScanOrder;
+  if (triggersUnchanged) return;
+  out.clear();
+  for (const ScanHit& h : scanHits) {
+    Body *t, *o;
+    sides(pairs[h.pair], t, o);
+    out.push_back(Touch{{t->id, o->id}, t, o, 0, h.part, nullptr});
+  }
   if (scanOrder != lastScanOrder) {
     scanPerm.resize(out.size());
     for (uint32_t k = 0; k < scanPerm.size(); ++k) scanPerm[k] = k;
@@ -310,6 +345,7 @@ void PhysicsSystem::Impl::exitsFor(const Body& b, std::vector<Delivery>& out) {
   };
   drop(triggers, true);
   drop(contacts, false);
+  triggersAsScanned = false;
 }
 
 void PhysicsSystem::Impl::exitsForPart(const Body& b, const Component& part,
@@ -326,6 +362,7 @@ void PhysicsSystem::Impl::exitsForPart(const Body& b, const Component& part,
   };
   drop(triggers, true);
   drop(contacts, false);
+  triggersAsScanned = false;
 }
 
 void PhysicsSystem::Impl::reportRemoval(std::vector<Delivery>& exits) {

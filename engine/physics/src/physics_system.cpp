@@ -189,7 +189,8 @@ void PhysicsSystem::fixedStep(float dt) {
   std::vector<Delivery>& out = m.outBuf;
   out.clear();
   out.swap(m.queued);
-  m.diff(m.triggers, m.scanT, true, out);
+  if (!m.triggersUnchanged) m.diff(m.triggers, m.scanT, true, out);
+  m.triggersAsScanned = true;
   m.diff(m.contacts, m.scanC, false, out);
   m.deliver(out);
   out.clear();
