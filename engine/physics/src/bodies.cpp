@@ -573,9 +573,11 @@ void PhysicsSystem::Impl::refreshLists() {
   listsDirty = false;
   simulated.clear();
   riders.clear();
+  kinematicInWorld = 0;
   for (auto& p : bodies) {
     Body& b = *p;
     if (b.dead || !b.inWorld) continue;
+    if (b.group == group::Kinematic) ++kinematicInWorld;
     if (b.dynamic) simulated.push_back(&b);
     if (b.kind == BodyKind::Trigger && b.rigidbody) riders.push_back(&b);
   }

@@ -49,11 +49,11 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     freshKinematic_.clear();  // Bullet's pass (or the immediate queries) found their pairs
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
   };
+  // The movers still in the moving set, each once (Bullet's own pass rests them too).
+  std::sort(movers_.begin(), movers_.end());
+  movers_.erase(std::unique(movers_.begin(), movers_.end()), movers_.end());
+  std::erase_if(movers_, [](const btDbvtProxy* p) { return p->stage == STAGECOUNT; });
   if (!m_deferedcollide || m_paircache->hasDeferredRemoval()) return bulletsPass();
-  movers_.clear();
-  for (int s = 0; s < STAGECOUNT; ++s)
-    for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1])
-      if (!isKinematic(p)) movers_.push_back(p);
   // Kinematic proxies with new bounds query only the fixed tree, which holds no crowd:
   // those queries are cheap whatever their number.
   if (movers_.size() * 8 > static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves))
@@ -73,6 +73,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   std::erase(freshKinematic_, static_cast<btDbvtProxy*>(proxy));
+  std::erase(movers_, static_cast<btDbvtProxy*>(proxy));
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -83,10 +84,13 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
 }
 
 void Broadphase::markFresh(btBroadphaseProxy* proxy) {
-  // Immediate mode pairs the proxy at once.
   auto* p = static_cast<btDbvtProxy*>(proxy);
-  if (m_deferedcollide && isKinematic(p) &&
-      (freshKinematic_.empty() || freshKinematic_.back() != p))
+  if (!isKinematic(p)) {
+    movers_.push_back(p);  // made unique at the pass
+    return;
+  }
+  // Immediate mode pairs the proxy at once.
+  if (m_deferedcollide && (freshKinematic_.empty() || freshKinematic_.back() != p))
     freshKinematic_.push_back(p);
 }
 
@@ -103,23 +107,20 @@ void Broadphase::collideAroundKinematic(btDispatcher* dispatcher) {
     m_fixedleft = btMax<int>(0, m_fixedleft - count);
   }
   // The oldest stage of moving proxies rests: into the fixed set. Kinematic ones stay
-  // where they are; their list is the new current stage, so they need no relinking.
+  // where they are (in the stage lists, never walked here): only the movers' stages are
+  // read, not the crowd's lists.
   m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
-  btDbvtProxy* current = m_stageRoots[m_stageCurrent];
   bool rested = false;
-  while (current) {
-    btDbvtProxy* next = current->links[1];
-    if (!isKinematic(current)) {
-      listRemove(current, m_stageRoots[current->stage]);
-      listAppend(current, m_stageRoots[STAGECOUNT]);
-      m_sets[0].remove(current->leaf);
-      ATTRIBUTE_ALIGNED16(btDbvtVolume)
-      curAabb = btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax);
-      current->leaf = m_sets[1].insert(curAabb, current);
-      current->stage = STAGECOUNT;
-      rested = true;
-    }
-    current = next;
+  for (btDbvtProxy* current : movers_) {
+    if (current->stage != m_stageCurrent) continue;
+    listRemove(current, m_stageRoots[current->stage]);
+    listAppend(current, m_stageRoots[STAGECOUNT]);
+    m_sets[0].remove(current->leaf);
+    ATTRIBUTE_ALIGNED16(btDbvtVolume)
+    curAabb = btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax);
+    current->leaf = m_sets[1].insert(curAabb, current);
+    current->stage = STAGECOUNT;
+    rested = true;
   }
   if (rested) {
     m_fixedleft = m_sets[1].m_leaves;
@@ -174,6 +175,12 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   const int n = m_nonStaticRigidBodies.size();
   if (body->isKinematicObject() && n > 0 && m_nonStaticRigidBodies[n - 1] == body)
     m_nonStaticRigidBodies.pop_back();
+}
+
+void DynamicsWorld::performDiscreteCollisionDetection() {
+  if (anySimulated) return btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+  updateAabbs();
+  computeOverlappingPairs();
 }
 
 void DynamicsWorld::calculateSimulationIslands() {

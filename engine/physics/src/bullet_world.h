@@ -31,25 +31,39 @@ struct Part {
   std::vector<LinkPose> chain;  // from the collider's transform up to the body's (exclusive)
 };
 
-struct Body {
+// The fields the per-step loops read for every body of a crowd (the sync's "did it
+// move", the trigger scan's side of a pair) come first, in one cache line.
+struct alignas(64) Body {
   uint64_t id = 0;
-  BodyKind kind = BodyKind::Static;
-  GameObject* object = nullptr;    // its transform drives the body
   Transform* transform = nullptr;  // object's, kept for the per-step loops
+  // The origin of the pose our code last gave Bullet: the trigger scan reads it here
+  // rather than from Bullet's object.
+  btVector3 origin{0, 0, 0};
+  std::unique_ptr<btCollisionObject> co;
+  uint32_t lastVersion = 0;  // the transform's version when lastMatrix was taken
+  // Moves on with every pose or shape Bullet is given for this body by our code. A body
+  // the simulation moves (dynamic) changes pose without it.
+  uint32_t poseSerial = 0;
+  BodyKind kind = BodyKind::Static;
+  bool dead = false;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool hasMatrix = false;
+  // Kept here so the sync and the trigger scan need not visit the parts and the shape:
+  // a part sits below the body's transform, and the shape holds its own origin (sphere,
+  // capsule, box, cylinder).
+  bool chained = false;
+  bool centredShape = false;
+  bool dynamic = false;       // isDynamic() as of its last build (a kinematic switch rebuilds)
+  btRigidBody* rb = nullptr;  // co as a rigid body (Rigid, Character)
+
+  GameObject* object = nullptr;    // its transform drives the body
   GameObject* self = nullptr;      // bodies with the same self never meet (one compound, its CC)
   Rigidbody* rigidbody = nullptr;  // Rigid: the body; Trigger: the Rigidbody it rides on
   CharacterController* controller = nullptr;
   std::vector<Part> parts;  // Static/Trigger: exactly one
-
-  std::unique_ptr<btCollisionObject> co;
-  btRigidBody* rb = nullptr;  // co as a rigid body (Rigid, Character)
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  bool inWorld = false;
-  bool shapeDirty = true;
-  bool dead = false;
   Mat4 lastMatrix;
-  uint32_t lastVersion = 0;  // the transform's version when lastMatrix was taken
-  bool hasMatrix = false;
   Vec3 builtScale;
   // Rigid: the lone shape sits at this pose relative to the object (no compound).
   btTransform shapeOffset = btTransform::getIdentity();
@@ -62,25 +76,13 @@ struct Body {
   btVector3 slackLo, slackHi;
   btVector3 slackOrigin;  // the pose the bounds were made for
   btMatrix3x3 slackBasis;
-  int group = 0;  // its filter group while in the world
-  // Read every step for every body; kept here so the sync and the trigger scan need not
-  // visit the parts and the shape: a part sits below the body's transform, and the
-  // shape holds its own origin (sphere, capsule, box, cylinder).
-  bool chained = false;
-  bool centredShape = false;
-  bool dynamic = false;  // isDynamic() as of its last build (a kinematic switch rebuilds)
+  int group = 0;                     // its filter group while in the world
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
   uint32_t savedAt = 0;                // the kinematic save that last set its velocities
   uint32_t postedFor = 0;              // the kinematic save it is listed for (listed once)
 
-  // Moves on with every pose or shape Bullet is given for this body by our code. A body
-  // the simulation moves (dynamic) changes pose without it.
-  uint32_t poseSerial = 0;
-  // The origin of the pose our code last gave Bullet: the trigger scan reads it here
-  // rather than from Bullet's object, one cache miss fewer per pair of a crowd.
-  btVector3 origin{0, 0, 0};
   // Exact trigger answers (this body against a trigger), kept while neither side's pose
   // serial moved on: a body resting just behind the edge of a volume would otherwise
   // take a GJK test every step for the same answer. One entry per trigger it met.
@@ -195,7 +197,9 @@ class Broadphase : public btDbvtBroadphase {
   void markFresh(btBroadphaseProxy* proxy);
   // Kinematic proxies given bounds since the last pass (a proxy may be listed twice).
   std::vector<btDbvtProxy*> freshKinematic_;
-  std::vector<btDbvtProxy*> movers_;  // proxies in the moving stages that are not kinematic
+  // Proxies in the moving stages that are not kinematic (given bounds since they rested;
+  // a proxy may be listed twice until the next pass).
+  std::vector<btDbvtProxy*> movers_;
 };
 
 // Kinematic velocities: Bullet derives them from the pose change each tick; a body that
@@ -216,6 +220,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
   void solveConstraints(btContactSolverInfo& solverInfo) override;
   void saveKinematicState(btScalar timeStep) override;
+  // Solid pairs need a simulated side (see filterMaskOf): with no simulated body every
+  // pair is a trigger pair, which the scan tests, and none needs dispatching.
+  void performDiscreteCollisionDetection() override;
+  bool anySimulated = true;  // set before each step
   // A body moved by our code (or just added) was given a pose.
   void posed(Body& b) {
     if (!b.rb || b.dynamic || b.postedFor == saves_ + 1) return;
@@ -324,7 +332,8 @@ struct PhysicsSystem::Impl {
   // The few bodies the step's later loops need, out of a crowd of kinematic ones:
   // simulated bodies (write-back, spin limit) and triggers riding on a body.
   std::vector<physics_detail::Body*> simulated, riders;
-  bool listsDirty = true;  // a body was built or killed
+  bool listsDirty = true;       // a body was built or killed
+  size_t kinematicInWorld = 0;  // bodies in the Kinematic group, as of the lists
   void refreshLists();
   std::vector<Rigidbody*> pushed;  // rigidbodies with forces for the next step
   std::vector<Rigidbody*> rigidbodies;

@@ -216,11 +216,11 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     sides(pairs[i], t, o);
     if (!t || !o || t->dead || o->dead) continue;
     if (!t->isTrigger() || o->isTrigger()) continue;
-    if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     int part = -1;
     int hit = quickInside(volumeOf(*t->co), *o);
     if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
     if (!hit) continue;
+    if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     scanHits.push_back({i, part});
     scanOrder.push_back({t->id, o->id});
   }

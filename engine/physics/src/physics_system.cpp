@@ -171,6 +171,7 @@ void PhysicsSystem::fixedStep(float dt) {
   }
   m.sync(true);
   m.refreshLists();
+  m.dyn.anySimulated = !m.simulated.empty();
   m.applyPending();
   m.dyn.stepSimulation(dt, 1, dt);
   m.broadphaseWaiting = false;  // the step's pass found every pair
@@ -200,7 +201,12 @@ void PhysicsSystem::Impl::chooseBroadphase(size_t moved) {
   // A quarter of the bodies moved by code makes one pass over the trees cheaper than a
   // query each (measured with the crowd benchmark). Every sync decides, before the moved
   // bounds go in: a character's move between steps syncs the whole crowd.
-  bool deferred = moved >= 32 && moved * 4 >= bodies.size();
+  // A crowd of bodies moved by code (most proxies kinematic) stays deferred even while
+  // it stands: the deferred pass keeps them out of the fixed tree, so the few that move
+  // query only that tree, where an immediate query each would also search the crowd
+  // around it (and a standing crowd would rest into the fixed tree).
+  bool deferred = (moved >= 32 && moved * 4 >= bodies.size()) ||
+                  (kinematicInWorld >= 32 && kinematicInWorld * 2 >= bodies.size());
   if (deferred || !broadphaseWaiting) broadphase.m_deferedcollide = deferred;
 }
 

@@ -140,6 +140,32 @@ TEST_F(CrowdTest, StandingRunnersInAWalkingCrowdMeetVolumesThatComeToThem) {
   }
 }
 
+// A crowd that stands still for a long while (nobody moved since many steps, so no
+// proxy of it is fresh) still meets a volume moved onto it and a body thrown into it.
+TEST_F(CrowdTest, AStandingCrowdMeetsWhatComesToIt) {
+  box("Ground", {100, -0.5f, 0}, {40, 1, 40});  // under the crowd
+  addCrowd();
+  GameObject& zone = box("Zone", {101, 1, -20}, {3, 2, 1}, true);  // away at first
+  std::vector<Event> log;
+  record(zone).log = &log;
+  GameObject& crate = dynamicBox("Crate", {98.2f, 0.5f, 0});
+  Recorder& cr = record(crate);
+  step(30);
+  for (const Event& e : log) ASSERT_NE(e.what, "TriggerEnter");
+  // The volume over the first row's runners at x 100..102; the crate slides into the
+  // runner at x 100.
+  zone.transform().setPosition({101, 1, 0});
+  crate.getComponent<Rigidbody>()->setVelocity({6, 0, 0});
+  step(30);
+  int enters = 0;
+  for (const Event& e : log) enters += e.what == "TriggerEnter" && e.other == "Crowd";
+  EXPECT_EQ(enters, 3);
+  bool metRunner = false;
+  for (const Event& e : cr.own) metRunner |= e.what == "CollisionEnter" && e.other == "Crowd";
+  EXPECT_TRUE(metRunner) << "the crate went through a standing runner";
+  EXPECT_LT(crate.transform().position().x, 100 - 0.28f) << "stopped by the capsule";
+}
+
 TEST_F(CrowdTest, RunnersInACrowdStillMeetDynamicBodiesControllersAndRays) {
   ground();
   addCrowd();
