@@ -122,6 +122,7 @@ Body& PhysicsSystem::Impl::newBody(BodyKind k, GameObject& o) {
   b->object = &o;
   b->transform = &o.transform();
   b->self = &o;
+  b->slot = static_cast<uint32_t>(bodies.size());
   bodies.push_back(std::move(b));
   return *bodies.back();
 }
@@ -627,6 +628,7 @@ void PhysicsSystem::Impl::compact() {
   if (!needCompact) return;
   needCompact = false;
   std::erase_if(bodies, [](const std::unique_ptr<Body>& b) { return b->dead; });
+  for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = static_cast<uint32_t>(i);
 }
 
 }  // namespace ft

@@ -54,7 +54,11 @@ struct alignas(64) Body {
   // capsule, box, cylinder).
   bool chained = false;
   bool centredShape = false;
-  bool dynamic = false;       // isDynamic() as of its last build (a kinematic switch rebuilds)
+  bool dynamic = false;  // isDynamic() as of its last build (a kinematic switch rebuilds)
+  // Its place in the bodies' list, which is in creation order as the ids are: sorting by
+  // places is sorting by ids.
+  uint32_t slot = 0;
+
   btRigidBody* rb = nullptr;  // co as a rigid body (Rigid, Character)
 
   GameObject* object = nullptr;    // its transform drives the body
@@ -358,7 +362,9 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::Volume> scanVolumes;  // the triggers met by this scan
   struct ScanHit {
     int pair, part;  // in the pair cache; the other's part that touched (-1: its shape)
+    uint32_t triggerSlot, otherSlot;
   };
+  std::vector<uint32_t> slotCounts, scanPermTmp;  // the counting sort's
   std::vector<ScanHit> scanHits;
   // `triggers` holds the last scan's set (no removal changed it since), and this scan
   // found the same set: nothing began or ended.

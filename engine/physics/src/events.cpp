@@ -221,7 +221,7 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
     if (!hit) continue;
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
-    scanHits.push_back({i, part});
+    scanHits.push_back({i, part, t->slot, o->slot});
     scanOrder.push_back({t->id, o->id});
   }
   // The same touches in the same cache order as last step are the same set: most steps
@@ -235,10 +235,23 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     out.push_back(Touch{{t->id, o->id}, t, o, 0, h.part, nullptr});
   }
   if (scanOrder != lastScanOrder) {
-    scanPerm.resize(out.size());
-    for (uint32_t k = 0; k < scanPerm.size(); ++k) scanPerm[k] = k;
-    std::sort(scanPerm.begin(), scanPerm.end(),
-              [&](uint32_t x, uint32_t y) { return out[x] < out[y]; });
+    // By key is by the two sides' places in the bodies' list: two stable counting sorts
+    // (the other's place, then the trigger's), linear in the touches and the bodies. A
+    // crowd's pairs change order at a third of its steps.
+    const size_t range = bodies.size();
+    auto countingSort = [&](const std::vector<uint32_t>& in, std::vector<uint32_t>& sorted,
+                            auto slotOf) {
+      slotCounts.assign(range + 1, 0);
+      for (uint32_t k : in) ++slotCounts[slotOf(scanHits[k]) + 1];
+      for (size_t c = 1; c <= range; ++c) slotCounts[c] += slotCounts[c - 1];
+      sorted.resize(in.size());
+      for (uint32_t k : in) sorted[slotCounts[slotOf(scanHits[k])]++] = k;
+    };
+    scanPermTmp.resize(out.size());
+    for (uint32_t k = 0; k < scanPermTmp.size(); ++k) scanPermTmp[k] = k;
+    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.otherSlot; });
+    scanPermTmp.swap(scanPerm);
+    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.triggerSlot; });
     lastScanOrder.swap(scanOrder);
   }
   scanSorted.clear();
