@@ -6,8 +6,10 @@
 //
 // CrowdSchedule/N/0 is the crowd's own work (clip sampling off: states and clip times
 // advance, no pose is written); CrowdSchedule/N/1 has everything on. frame_us is the
-// mean frame, per_bot_ns that over the bots spawned. Each repetition is a fresh round:
-// the run covers walkers, bots stopped on red, the shot and the arrived, as it comes.
+// mean frame, per_bot_ns that over the bots spawned; walk_us and stop_us split the mean
+// by the light the frame began under (a stop phase: the crowd stands). Each repetition
+// is a fresh round: the run covers walkers, bots stopped on red, the shot and the
+// arrived, as it comes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,15 +25,25 @@ void BM_CrowdSchedule(benchmark::State& state) {
   const int bots = static_cast<int>(state.range(0));
   const bool sampling = state.range(1) != 0;
   double total = 0;
+  double phaseUs[2] = {0, 0};
+  int phaseFrames[2] = {0, 0};
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     state.PauseTiming();
     auto round =
         std::make_unique<bench::CrowdRound>(bots, sampling, bench::Schedule{3, 3, 1e6f}, 1.0f / 60);
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    round->rt.frames(kScheduleFrames);
-    const auto t1 = std::chrono::steady_clock::now();
-    total += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    auto t0 = Clock::now();
+    const auto start = t0;
+    for (int f = 0; f < kScheduleFrames; ++f) {
+      const int stop = GameManager::headTime ? 1 : 0;
+      round->rt.frame();
+      const auto t1 = Clock::now();
+      phaseUs[stop] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+      ++phaseFrames[stop];
+      t0 = t1;
+    }
+    total += std::chrono::duration<double, std::micro>(t0 - start).count();
     state.PauseTiming();
     const GameManager* gm = GameManager::instance.get();
     state.counters["running"] = gm && gm->IS_GAME_RUNNING;
@@ -42,6 +54,8 @@ void BM_CrowdSchedule(benchmark::State& state) {
   const double frameUs = total / (static_cast<double>(state.iterations()) * kScheduleFrames);
   state.counters["frame_us"] = frameUs;
   state.counters["per_bot_ns"] = frameUs * 1000 / bots;
+  state.counters["walk_us"] = phaseFrames[0] ? phaseUs[0] / phaseFrames[0] : 0;
+  state.counters["stop_us"] = phaseFrames[1] ? phaseUs[1] / phaseFrames[1] : 0;
 }
 
 BENCHMARK(BM_CrowdSchedule)

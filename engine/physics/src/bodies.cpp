@@ -144,6 +144,7 @@ void PhysicsSystem::Impl::killBody(Body& b, std::vector<Delivery>& exits) {
   b.dead = true;
   needCompact = true;
   listsDirty = true;
+  ++bodyEpoch;
 }
 
 void PhysicsSystem::Impl::detachPart(Collider& c, std::vector<Delivery>& exits) {
@@ -423,6 +424,7 @@ void PhysicsSystem::Impl::build(Body& b) {
   b.centredShape = holdsOrigin(*shape);
   b.dynamic = b.isDynamic();
   listsDirty = true;
+  ++bodyEpoch;
   if (b.kind == BodyKind::Rigid || b.kind == BodyKind::Character) {
     if (!b.rb) {
       // Velocities set before the body existed.

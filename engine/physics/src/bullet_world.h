@@ -86,6 +86,7 @@ struct alignas(64) Body {
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
   uint32_t savedAt = 0;                // the kinematic save that last set its velocities
   uint32_t postedFor = 0;              // the kinematic save it is listed for (listed once)
+  uint32_t scanListed = 0;             // the trigger scan it is listed as moved for
 
   // Exact trigger answers (this body against a trigger), kept while neither side's pose
   // serial moved on: a body resting just behind the edge of a volume would otherwise
@@ -230,6 +231,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   bool anySimulated = true;  // set before each step
   // A body moved by our code (or just added) was given a pose.
   void posed(Body& b) {
+    if (b.scanListed != scanRound_) {
+      b.scanListed = scanRound_;
+      scanMoved_.push_back(&b);
+    }
     if (!b.rb || b.dynamic || b.postedFor == saves_ + 1) return;
     b.postedFor = saves_ + 1;
     moved_.push_back(&b);
@@ -238,6 +243,13 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void forget(const Body& b) {
     std::erase(moved_, &b);
     std::erase(settling_, &b);
+    std::erase(scanMoved_, &b);
+  }
+  // The bodies given a pose since the trigger scan last took them.
+  const std::vector<Body*>& scanMoved() const { return scanMoved_; }
+  void clearScanMoved() {
+    scanMoved_.clear();
+    ++scanRound_;
   }
   // Bodies moved by code whose bounds went in when they were moved (a character's move
   // syncs the crowd before its sweeps) keep them: the same pose gives the same bounds.
@@ -256,6 +268,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   std::vector<Body*> moved_;     // posed since the last save
   std::vector<Body*> settling_;  // posed before the last save: their velocity goes to rest
   uint32_t saves_ = 0;
+  std::vector<Body*> scanMoved_;
+  uint32_t scanRound_ = 1;
 };
 
 // Trigger pairs are tested exactly with contactPairTest after the step; the solver
@@ -362,8 +376,19 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::Volume> scanVolumes;  // the triggers met by this scan
   struct ScanHit {
     int pair, part;  // in the pair cache; the other's part that touched (-1: its shape)
-    uint32_t triggerSlot, otherSlot;
+    physics_detail::Body *t, *o;
   };
+  // The last scan's answer for each place in the pair cache.
+  struct PairMemo {
+    const btBroadphaseProxy *p0 = nullptr, *p1 = nullptr;
+    physics_detail::Body *t = nullptr, *o = nullptr;  // null: not a pair the scan tests
+    int part = -1;
+    bool hit = false;
+  };
+  std::vector<PairMemo> pairMemo;
+  std::vector<physics_detail::Body*> scanMovedSorted;
+  uint64_t bodyEpoch = 0;  // moves on whenever a body is built or killed
+  uint64_t memoEpoch = ~uint64_t{0};
   std::vector<uint32_t> slotCounts, scanPermTmp;  // the counting sort's
   std::vector<ScanHit> scanHits;
   // `triggers` holds the last scan's set (no removal changed it since), and this scan

@@ -173,6 +173,20 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   scanOrder.clear();
   scanHits.clear();
   btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
+  const int n = pairs.size();
+  // A pair at the same place in the cache, between the same proxies, whose bodies were
+  // given no pose since the last scan (nor moved by the simulation) and with no body
+  // built or gone since, has the answer it had: a standing crowd's pairs are not read.
+  std::vector<Body*>& moved = scanMovedSorted;
+  moved.assign(dyn.scanMoved().begin(), dyn.scanMoved().end());
+  dyn.clearScanMoved();
+  for (Body* b : simulated) moved.push_back(b);
+  std::sort(moved.begin(), moved.end());
+  const bool memoUsable = memoEpoch == bodyEpoch && moved.size() * 4 < static_cast<size_t>(n);
+  auto isMoved = [&](const Body* b) { return std::binary_search(moved.begin(), moved.end(), b); };
+  if (!memoUsable) pairMemo.clear();
+  pairMemo.resize(static_cast<size_t>(n));
+  memoEpoch = bodyEpoch;
   // The trigger first.
   auto sides = [&](const btBroadphasePair& pair, Body*& t, Body*& o) {
     t = bodyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
@@ -187,8 +201,19 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
       if (v.co == &co) return v;
     return volumes.emplace_back(co);
   };
-  const int n = pairs.size();
   for (int i = 0; i < n; ++i) {
+    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    PairMemo& memo = pairMemo[static_cast<size_t>(i)];
+    if (memoUsable && memo.p0 == p0 && memo.p1 == p1 &&
+        (!memo.t || (!isMoved(memo.t) && !isMoved(memo.o)))) {
+      if (memo.hit) {
+        scanHits.push_back({i, memo.part, memo.t, memo.o});
+        scanOrder.push_back({memo.t->id, memo.o->id});
+      }
+      continue;
+    }
+    memo = {p0, p1, nullptr, nullptr, -1, false};
     // Each pair is a chain of misses (its proxies, their objects, our bodies) that do not
     // depend on the pair before: ask ahead for each link of the pairs to come, so that
     // their misses overlap this one's work (as the sync does for bodies).
@@ -208,20 +233,22 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     }
     // The proxies' groups tell the triggers: the objects need not be read for pairs
     // without one.
-    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
-    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
     if (!isTriggerGroup(p0->m_collisionFilterGroup) && !isTriggerGroup(p1->m_collisionFilterGroup))
       continue;
     Body *t, *o;
     sides(pairs[i], t, o);
     if (!t || !o || t->dead || o->dead) continue;
     if (!t->isTrigger() || o->isTrigger()) continue;
+    memo.t = t;
+    memo.o = o;
     int part = -1;
     int hit = quickInside(volumeOf(*t->co), *o);
     if (hit < 0) hit = keptExactOverlap(dyn, *t, *o, part);
     if (!hit) continue;
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
-    scanHits.push_back({i, part, t->slot, o->slot});
+    memo.hit = true;
+    memo.part = part;
+    scanHits.push_back({i, part, t, o});
     scanOrder.push_back({t->id, o->id});
   }
   // The same touches in the same cache order as last step are the same set: most steps
@@ -229,11 +256,8 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   triggersUnchanged = triggersAsScanned && scanOrder == lastScanOrder;
   if (triggersUnchanged) return;
   out.clear();
-  for (const ScanHit& h : scanHits) {
-    Body *t, *o;
-    sides(pairs[h.pair], t, o);
-    out.push_back(Touch{{t->id, o->id}, t, o, 0, h.part, nullptr});
-  }
+  for (const ScanHit& h : scanHits)
+    out.push_back(Touch{{h.t->id, h.o->id}, h.t, h.o, 0, h.part, nullptr});
   if (scanOrder != lastScanOrder) {
     // By key is by the two sides' places in the bodies' list: two stable counting sorts
     // (the other's place, then the trigger's), linear in the touches and the bodies. A
@@ -249,9 +273,9 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     };
     scanPermTmp.resize(out.size());
     for (uint32_t k = 0; k < scanPermTmp.size(); ++k) scanPermTmp[k] = k;
-    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.otherSlot; });
+    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.o->slot; });
     scanPermTmp.swap(scanPerm);
-    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.triggerSlot; });
+    countingSort(scanPermTmp, scanPerm, [](const ScanHit& h) { return h.t->slot; });
     lastScanOrder.swap(scanOrder);
   }
   scanSorted.clear();
