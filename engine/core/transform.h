@@ -79,11 +79,18 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   void markDirty();
+  void bumpVersion() {
+    ++version_;
+    if (watched_) reportMove();
+  }
+  void reportMove();
   // The flag and the local pose first: a pose write (a bone, every frame) then touches
   // the start of the transform only, not the matrix cache and the flag after it.
   // Dirty means the cached world matrix is stale; a dirty transform's descendants are
   // all dirty too (computing a matrix cleans the ancestors first).
   mutable bool dirty_ = true;
+  // Its version moves are reported to the world (World::watchTransform).
+  bool watched_ = false;
   uint32_t version_ = 0;
   Quat localRot_;
   Vec3 localPos_;

@@ -217,6 +217,16 @@ class World {
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // ---- watched transforms
+  // A mirror that keeps something per transform (a physics body) watches those
+  // transforms: each change of their version is listed, so the mirror visits only the
+  // ones that moved. A transform may be listed twice, or after it went away (the list
+  // is for looking up, not for reading the transforms). Returns false, listing nothing,
+  // when more changes came than the list keeps: then any watched transform may have
+  // moved.
+  void watchTransform(Transform& t);
+  bool takeWatchedMoves(std::vector<const Transform*>& out);
+
   // ---- routines (Component::startRoutine forwards here)
   RoutineId startRoutine(Component& owner, Routine r);
   void stopRoutine(RoutineId id);
@@ -229,6 +239,9 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class Transform;
+  void noteWatchedMove(const Transform& t);
+  std::vector<const Transform*> watchedMoves_;
+  bool watchedOverflow_ = false;
 
   struct RoutineEntry {
     RoutineId id;

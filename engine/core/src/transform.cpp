@@ -12,8 +12,12 @@ void Transform::markDirty() {
   ++changes_;          // every pose write and re-parenting comes through here
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
-  ++version_;
+  bumpVersion();
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::reportMove() {
+  world().noteWatchedMove(*this);
 }
 
 namespace {
@@ -32,20 +36,20 @@ bool sameBits(const T& a, const T& b) {
 void Transform::setLocalPosition(Vec3 p) {
   if (sameBits(p, localPos_)) return;
   localPos_ = p;
-  ++version_;
+  bumpVersion();
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
   q = q.normalized();
   if (sameBits(q, localRot_)) return;
   localRot_ = q;
-  ++version_;
+  bumpVersion();
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   if (sameBits(s, localScale_)) return;
   localScale_ = s;
-  ++version_;
+  bumpVersion();
   markDirty();
 }
 

@@ -246,6 +246,31 @@ GameObject& World::copyTree(const GameObject& original, Transform* parent,
   return root;
 }
 
+void World::watchTransform(Transform& t) {
+  t.watched_ = true;
+}
+
+void World::noteWatchedMove(const Transform& t) {
+  // A crowd of a few thousand walking bodies lists a few each per frame; a world whose
+  // watcher does not take them (paused physics) stops listing at the cap.
+  constexpr size_t kCap = 16384;
+  if (watchedOverflow_) return;
+  if (watchedMoves_.size() >= kCap) {
+    watchedOverflow_ = true;
+    watchedMoves_.clear();
+    return;
+  }
+  watchedMoves_.push_back(&t);
+}
+
+bool World::takeWatchedMoves(std::vector<const Transform*>& out) {
+  out.clear();
+  out.swap(watchedMoves_);
+  const bool whole = !watchedOverflow_;
+  watchedOverflow_ = false;
+  return whole;
+}
+
 GameObject& World::instantiate(const GameObject& original, Vec3 pos, Quat rot, Transform* parent) {
   return instantiate(original, pos, rot, {}, parent);
 }

@@ -145,6 +145,7 @@ void PhysicsSystem::Impl::killBody(Body& b, std::vector<Delivery>& exits) {
   needCompact = true;
   listsDirty = true;
   ++bodyEpoch;
+  forgetLookUp(b);
 }
 
 void PhysicsSystem::Impl::detachPart(Collider& c, std::vector<Delivery>& exits) {
@@ -461,6 +462,7 @@ void PhysicsSystem::Impl::build(Body& b) {
     b.co->setActivationState(ISLAND_SLEEPING);
   }
   b.co->setUserPointer(&b);
+  lookUp(b);
   ++b.poseSerial;  // a new shape or pose: kept trigger answers are void
   b.origin = pose.getOrigin();
   addToWorld(b);
@@ -548,6 +550,26 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   // instead of a pair query per moved body.
   queueAabbs = true;
   aabbQueue.clear();
+  // Only bodies whose transforms moved (the world lists them), those whose parts sit
+  // below them and characters need a look; after a change of structure, or when the
+  // list ran over, or when most moved, every body gets one.
+  const bool listed = world.takeWatchedMoves(watchedMoves);
+  if (!structureChanged && listed && watchedMoves.size() * 4 < bodies.size()) {
+    ++syncRound;
+    auto visit = [&](Body* b) {
+      if (b->syncRound == syncRound) return;
+      b->syncRound = syncRound;
+      moved += syncPose(*b, beforeStep) ? 1 : 0;
+    };
+    for (const Transform* t : watchedMoves) {
+      auto it = bodyByTransform.find(t);
+      if (it != bodyByTransform.end()) visit(it->second);
+    }
+    for (Body* b : alwaysLooked) visit(b);
+    for (CharacterController* cc : controllers)
+      if (cc->body) visit(cc->body);
+    return finishSync(moved);
+  }
   const size_t n = bodies.size();
   for (size_t i = 0; i < n; ++i) {
     // Bodies, their transforms and Bullet's objects lie apart on the heap, and a crowd's
@@ -562,6 +584,10 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
     }
     moved += syncPose(*bodies[i], beforeStep) ? 1 : 0;
   }
+  return finishSync(moved);
+}
+
+size_t PhysicsSystem::Impl::finishSync(size_t moved) {
   queueAabbs = false;
   chooseBroadphase(moved);
   for (btCollisionObject* co : aabbQueue) updateAabb(*co);
@@ -569,6 +595,23 @@ size_t PhysicsSystem::Impl::sync(bool beforeStep) {
   syncedChanges = Transform::changeCount();
   structureChanged = false;
   return moved;
+}
+
+void PhysicsSystem::Impl::lookUp(Body& b) {
+  world.watchTransform(*b.transform);
+  auto [it, added] = bodyByTransform.try_emplace(b.transform, &b);
+  // A second body on one transform (a solid collider and a trigger on one object) is
+  // looked at every sync, as are bodies whose parts sit below their transforms.
+  const bool always = b.chained || (!added && it->second != &b);
+  const bool listed = std::find(alwaysLooked.begin(), alwaysLooked.end(), &b) != alwaysLooked.end();
+  if (always && !listed) alwaysLooked.push_back(&b);
+  if (!always && listed) std::erase(alwaysLooked, &b);
+}
+
+void PhysicsSystem::Impl::forgetLookUp(const Body& b) {
+  auto it = bodyByTransform.find(b.transform);
+  if (it != bodyByTransform.end() && it->second == &b) bodyByTransform.erase(it);
+  std::erase(alwaysLooked, &b);
 }
 
 void PhysicsSystem::Impl::refreshLists() {

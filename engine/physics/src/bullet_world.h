@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "physics/character_controller.h"
@@ -87,6 +88,7 @@ struct alignas(64) Body {
   uint32_t savedAt = 0;                // the kinematic save that last set its velocities
   uint32_t postedFor = 0;              // the kinematic save it is listed for (listed once)
   uint32_t scanListed = 0;             // the trigger scan it is listed as moved for
+  uint32_t syncRound = 0;              // the last sync that looked at it
 
   // Exact trigger answers (this body against a trigger), kept while neither side's pose
   // serial moved on: a body resting just behind the edge of a volume would otherwise
@@ -436,6 +438,14 @@ struct PhysicsSystem::Impl {
   bool structureChanged = true;  // a body came, or must be rebuilt, since the last sync
   uint64_t syncedChanges = 0;    // Transform::changeCount() at the end of the last sync
   bool syncPose(physics_detail::Body& b, bool beforeStep);
+  size_t finishSync(size_t moved);
+  // Finding a body from a transform the world says moved.
+  void lookUp(physics_detail::Body& b);
+  void forgetLookUp(const physics_detail::Body& b);
+  std::unordered_map<const Transform*, physics_detail::Body*> bodyByTransform;
+  std::vector<physics_detail::Body*> alwaysLooked;  // see lookUp
+  std::vector<const Transform*> watchedMoves;
+  uint32_t syncRound = 0;
   void applyPending();
   void writeBack();
   void syncTriggers();

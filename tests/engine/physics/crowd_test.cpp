@@ -166,6 +166,69 @@ TEST_F(CrowdTest, AStandingCrowdMeetsWhatComesToIt) {
   EXPECT_LT(crate.transform().position().x, 100 - 0.28f) << "stopped by the capsule";
 }
 
+// With a crowd standing, a sync looks only at bodies whose transforms moved: every way
+// a transform can move must reach its body (a ray finds it at its new place).
+TEST_F(CrowdTest, ABodyInAStandingCrowdFollowsEveryWayItsTransformMoves) {
+  enum class How { OwnPose, ParentMoves, GrandparentTurns, Reparented, Scaled };
+  for (How how :
+       {How::OwnPose, How::ParentMoves, How::GrandparentTurns, How::Reparented, How::Scaled}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    crowd.clear();
+    addCrowd();
+    GameObject& top = world.createObject("Top");
+    GameObject& holder = world.createObject("Holder");
+    holder.transform().setParent(&top.transform());
+    GameObject& other = world.createObject("Other");
+    other.transform().setPosition({0, 0, 30});
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, Vec3::one());
+    crate.transform().setParent(&holder.transform());
+    auto* rb = crate.addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    step(10);  // the crowd and the crate stand
+    auto hitAt = [&](Vec3 from) {
+      auto hit = ps->raycast(Ray{from + Vec3{0, 20, 0}, {0, -1, 0}}, 40);
+      return hit && hit->object == &crate;
+    };
+    ASSERT_TRUE(hitAt({0, 0, 0}));
+    Vec3 now{0, 0, 0};
+    switch (how) {
+      case How::OwnPose:
+        crate.transform().setPosition({0, 0.5f, 10});
+        now = {0, 0, 10};
+        break;
+      case How::ParentMoves:
+        holder.transform().setPosition({0, 0, 10});
+        now = {0, 0, 10};
+        break;
+      case How::GrandparentTurns:
+        // The crate sits at x 2 under a turning grandparent: a half turn takes it to -2.
+        crate.transform().setLocalPosition({2, 0.5f, 0});
+        step();
+        top.transform().setLocalEulerAngles({0, 180, 0});
+        now = {-2, 0, 0};
+        break;
+      case How::Reparented:
+        crate.transform().setParent(&other.transform(), false);
+        now = {0, 0, 30};
+        break;
+      case How::Scaled:
+        // Three times as wide: a ray 1.2 off its centre meets it now.
+        crate.transform().setLocalScale({3, 1, 3});
+        now = {1.2f, 0, 0};
+        break;
+    }
+    step();
+    EXPECT_TRUE(hitAt(now));
+    if (how != How::Scaled) {
+      EXPECT_FALSE(hitAt({0, 0, 0})) << "still at its old place";
+    }
+    for (GameObject* o : crowd) world.destroy(*o);
+    world.destroy(top);
+    world.destroy(other);
+    step();
+  }
+}
+
 TEST_F(CrowdTest, RunnersInACrowdStillMeetDynamicBodiesControllersAndRays) {
   ground();
   addCrowd();
