@@ -234,8 +234,18 @@ btTransform PhysicsSystem::Impl::poseOf(const Body& b) const {
     case BodyKind::Rigid:
       break;
   }
-  if (b.offsetShape) return poseTR(t.position(), t.rotation()) * b.shapeOffset;
-  return poseTR(t.position(), t.rotation());
+  // A walker turns seldom: the turned shape offset is kept for the rotation it was made
+  // for (the same numbers as turning it anew).
+  const Quat r = t.rotation();
+  if (!b.turnKnown || std::memcmp(&r, &b.turnFor, sizeof r) != 0) {
+    const btTransform turn(bt(r.normalized()));
+    b.turn = b.offsetShape ? turn * b.shapeOffset : turn;
+    b.turnFor = r;
+    b.turnKnown = true;
+  }
+  btTransform pose = b.turn;
+  pose.getOrigin() += bt(t.position());
+  return pose;
 }
 
 namespace {
@@ -416,6 +426,7 @@ void PhysicsSystem::Impl::removeFromWorld(Body& b) {
 
 void PhysicsSystem::Impl::build(Body& b) {
   removeFromWorld(b);
+  b.turnKnown = false;             // the shape offset may change
   auto old = std::move(b.shapes);  // freed once the object points at the new shape
   buildShape(b);
   btCollisionShape* shape = b.shapes.back().get();

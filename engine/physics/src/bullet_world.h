@@ -73,6 +73,10 @@ struct alignas(64) Body {
   // Rigid: the lone shape sits at this pose relative to the object (no compound).
   btTransform shapeOffset = btTransform::getIdentity();
   bool offsetShape = false;
+  // Rigid: the rotation its last pose was made for, and that pose with no origin.
+  mutable bool turnKnown = false;
+  mutable Quat turnFor;
+  mutable btTransform turn;
   // The broadphase bounds match the current pose (kinematic bodies: the step skips them).
   bool boundsFresh = false;
   // Kinematic: the broadphase holds these bounds, with room around the shape so that a

@@ -181,8 +181,8 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
   moved.assign(dyn.scanMoved().begin(), dyn.scanMoved().end());
   dyn.clearScanMoved();
   for (Body* b : simulated) moved.push_back(b);
-  std::sort(moved.begin(), moved.end());
   const bool memoUsable = memoEpoch == bodyEpoch && moved.size() * 4 < static_cast<size_t>(n);
+  if (memoUsable) std::sort(moved.begin(), moved.end());
   auto isMoved = [&](const Body* b) { return std::binary_search(moved.begin(), moved.end(), b); };
   if (!memoUsable) pairMemo.clear();
   pairMemo.resize(static_cast<size_t>(n));
