@@ -79,6 +79,10 @@ class Animation : public Component {
   std::vector<std::string> warned_;
   int current_ = -1;
   float time_ = 0;
+  // The current state's clip and speed, kept here too: a crowd's update then reads
+  // nothing but the Animation and the shared clip.
+  const Clip* currentClip_ = nullptr;
+  float currentSpeed_ = 1;
   bool playing_ = false;
   bool autoPlayPending_ = false;
   bool everEnabled_ = false;

@@ -77,10 +77,10 @@ class Animator : public Component {
 
  private:
   friend class AnimSystem;
-  struct LayerState {
+  // A layer's clock: all that an update reads and writes while nothing can fire.
+  struct LayerClock {
     int state = 0;
-    float time = 0;                     // seconds of clip time in the current state
-    std::vector<ClipBinding> bindings;  // per state, bound on first use
+    float time = 0;  // seconds of clip time in the current state
     // No transition out of the state can fire until a parameter changes (each has a
     // condition that is false): its step is only the clip time moving on. A crowd of
     // figures standing in one state then skips the transition checks.
@@ -88,22 +88,39 @@ class Animator : public Component {
   };
   // A parameter changed: every layer checks its transitions again.
   void stir() const {
-    for (LayerState& l : layers_) l.quiet = false;
+    clock0_.quiet = false;
+    for (LayerClock& c : moreClocks_) c.quiet = false;
   }
-  bool noneCanFire(const LayerState& l, size_t layer) const;
-  bool ensureBound() const;
-  void enter(LayerState& l, int state);
-  const LayerState* layerAt(int layer) const;
+  LayerClock& clock(size_t layer) const { return layer == 0 ? clock0_ : moreClocks_[layer - 1]; }
+  bool noneCanFire(const LayerClock& l, size_t layer) const;
+  // The controller is loaded and is still the one named (a short compare in place: it
+  // runs for every figure every frame).
+  bool boundToCurrent() const {
+    if (!bindTried_ || boundName_.size() != controller.size()) return false;
+    for (size_t i = 0; i < controller.size(); ++i)
+      if (boundName_[i] != controller[i]) return false;
+    return true;
+  }
+  bool ensureBound() const { return boundToCurrent() ? data_ != nullptr : bind(); }
+  bool bind() const;
+  void enter(size_t layer, int state);
+  const LayerClock* clockAt(int layer) const;
   // Index of a parameter of `kind`, or -1 after logging (once per name).
   int param(std::string_view name, ParamKind kind, bool anyKind = false) const;
   void warnOnce(const std::string& key, const std::string& line) const;
 
-  // Bound lazily, also from const queries.
+  // Bound lazily, also from const queries. The first layer's clock lives here rather
+  // than on the heap: nearly every controller has one layer, and a crowd's update then
+  // reads nothing but the Animator and the shared controller.
+  mutable bool bindTried_ = false;
+  mutable LayerClock clock0_;
+  mutable size_t layerCount_ = 0;
   mutable std::shared_ptr<const ControllerData> data_;
   mutable std::string boundName_;
-  mutable bool bindTried_ = false;
+  mutable std::vector<LayerClock> moreClocks_;
   mutable std::vector<uint8_t> values_;
-  mutable std::vector<LayerState> layers_;
+  // Per layer, per state: the clip's tracks bound on first use.
+  mutable std::vector<std::vector<ClipBinding>> bindings_;
   mutable std::vector<std::string> warned_;
   int slot_ = -1;  // index in AnimSystem's list while registered
 };

@@ -57,6 +57,11 @@ class GameObject {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      Behaviour* b = raw;
+      b->hasUpdate_ = Behaviour::hasOwnUpdate<T>();
+      b->hasFixedUpdate_ = Behaviour::hasOwnFixedUpdate<T>();
+    }
     attach(std::move(c));
     return raw;
   }

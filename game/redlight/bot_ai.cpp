@@ -73,7 +73,7 @@ void BotAI::Update() {
   }
   Move();
   if (((GameManager::headTime && isWalking) || GameManager::headTimeFinish) && isInDeathZone) {
-    isDying = true;
+    beginDying();
     startRoutine(DeadthAnimation());
   }
 }
@@ -129,6 +129,11 @@ void BotAI::playClip(const char* name) {
   a->play(name);
 }
 
+void BotAI::beginDying() {
+  isDying = true;
+  if (GameManager* gm = GameManager::instance.get()) gm->noteDying(*this);
+}
+
 Routine BotAI::DeadthAnimation() {
   co_await wait(Random::range(0.0f, 2.0f));
   if (anim) anim->setBool("isDying", true);
@@ -146,7 +151,7 @@ Routine BotAI::Wait_For_Player_Fall_Down() {
 
 void BotAI::Cutter_Death() {
   if (isDying) return;
-  isDying = true;
+  beginDying();
   startRoutine(Wait_For_Player_Fall_Down());
 }
 

@@ -55,6 +55,8 @@ class BotAI : public Behaviour {
   void Move();
   void Walk();
   void Stop();
+  // isDying, and the round told (it keeps the dying for the eye laser).
+  void beginDying();
   void setAnimWalking(bool on);
   void playClip(const char* name);
   Routine DeadthAnimation();

@@ -1,5 +1,7 @@
 #include "redlight/game_manager.h"
 
+#include <algorithm>
+
 #include "audio/audio_source.h"
 #include "core/world.h"
 #include "fx/particle_system.h"
@@ -52,6 +54,9 @@ void GameManager::onClockSet() {
 
 void GameManager::SpawnBots() {
   bots_.clear();
+  botIds_.clear();
+  dying_.clear();
+  dyingIds_.clear();
   GameObject* tmpl = Bot.get();
   if (!tmpl) return;
   // A bot shows one of its models and picks it at its own start: the copies leave the
@@ -64,8 +69,19 @@ void GameManager::SpawnBots() {
     GameObject* at = p.get();
     if (!at) continue;
     Transform& t = at->transform();
-    bots_.emplace_back(&world().instantiate(*tmpl, t.position(), t.rotation(), models));
+    GameObject& bot = world().instantiate(*tmpl, t.position(), t.rotation(), models);
+    bots_.emplace_back(&bot);
+    botIds_.push_back(bot.id());
   }
+}
+
+void GameManager::noteDying(BotAI& bot) {
+  const uint64_t id = bot.gameObject().id();
+  if (!std::binary_search(botIds_.begin(), botIds_.end(), id)) return;
+  auto at = std::lower_bound(dyingIds_.begin(), dyingIds_.end(), id);
+  if (at != dyingIds_.end() && *at == id) return;
+  dying_.insert(dying_.begin() + (at - dyingIds_.begin()), Ref<BotAI>(&bot));
+  dyingIds_.insert(at, id);
 }
 
 void GameManager::weatherAndBlade(int lvl) {

@@ -26,6 +26,7 @@
 
 namespace ft {
 
+class BotAI;
 class Transform;
 
 // What ended a lost round, as the fail dialog tells it.
@@ -81,6 +82,11 @@ class GameManager : public RoundManager {
 
   // The bots made at scene start (for tests and tools).
   const std::vector<Ref<GameObject>>& bots() const { return bots_; }
+  // A bot of this round has begun to die (BotAI says so when it does): the eye laser looks
+  // for its target among these instead of over the whole crowd. Kept in the order of
+  // bots(); a bot that is not one of them, or is noted again, is ignored.
+  void noteDying(BotAI& bot);
+  const std::vector<Ref<BotAI>>& dyingBots() const { return dying_; }
   bool laserFired() const { return IS_Lazer; }
 
   // The player's death notes its cause; the first one noted in a round stays.
@@ -129,6 +135,9 @@ class GameManager : public RoundManager {
   double walkStart_ = -1;  // game time the current walk phase began; < 0 on red
   float walkLength_ = 0;
   std::vector<Ref<GameObject>> bots_;
+  std::vector<uint64_t> botIds_;  // the object ids of bots_, ascending as they were made
+  std::vector<Ref<BotAI>> dying_;
+  std::vector<uint64_t> dyingIds_;  // their objects' ids, ascending
 };
 
 void registerGameManager(TypeRegistry& r);

@@ -107,6 +107,8 @@ void World::registerComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->order_ = nextOrder_++;
     behaviours_.push_back(b);
+    if (b->hasUpdate_) updaters_.push_back(b);
+    if (b->hasFixedUpdate_) fixedUpdaters_.push_back(b);
   }
   if (!c.owner_->constructing_) {
     c.awoken_ = true;
@@ -336,6 +338,8 @@ void World::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
+  std::erase_if(updaters_, [](Behaviour* b) { return b->destroyed(); });
+  std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->destroyed(); });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyed(); });
   for (auto& o : objects_)
     if (!o->destroyed()) std::erase_if(o->components_, [](auto& c) { return c->destroyed(); });
@@ -529,6 +533,14 @@ void World::runTimers() {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+// Started and isActiveAndEnabled(), read in place: the behaviour's own flags first, its
+// object's only for those still in the running.
+inline bool due(const Behaviour& b) {
+  return b.started() && b.enabled() && !b.destroyed() && b.gameObject().activeInHierarchy();
+}
+}  // namespace
+
 void World::setFixedDeltaTime(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0 || seconds > time_.maxDeltaTime)
     throw std::invalid_argument("fixed step: " + std::to_string(seconds) +
@@ -568,9 +580,9 @@ void World::step(float unscaledDt) {
   for (int steps = 0; time_.fixedAccumulator + 1e-7 >= fdt && steps < maxSteps; ++steps) {
     time_.fixedAccumulator -= fdt;
     time_.inFixedStep = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+      Behaviour* b = fixedUpdaters_[i];
+      if (due(*b)) b->FixedUpdate();
     }
     for (auto& s : systems_) s->fixedStep(fdt);
     time_.inFixedStep = false;
@@ -579,9 +591,9 @@ void World::step(float unscaledDt) {
   if (time_.fixedAccumulator > fdt) time_.fixedAccumulator = 0;  // dropped steps: don't spiral
 
   runStarts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->Update();
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Behaviour* b = updaters_[i];
+    if (due(*b)) b->Update();
   }
   for (auto& s : systems_) s->update(time_.deltaTime);
 
