@@ -59,8 +59,8 @@ class Animation : public Component {
   void OnDestroy() override;
 
   // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy
-  // (with the frame's shared samples from `poses` when given).
-  void advance(float dt, bool sample, PoseCache* poses = nullptr);
+  // (with the frame's shared samples from `poses` when given). True when it posed.
+  bool advance(float dt, bool sample, PoseCache* poses = nullptr);
 
  private:
   friend class AnimSystem;
@@ -84,6 +84,9 @@ class Animation : public Component {
   const Clip* currentClip_ = nullptr;
   float currentSpeed_ = 1;
   bool playing_ = false;
+  // The system's update in which it last posed, and with which clip.
+  uint64_t posedIn_ = 0;
+  const Clip* posedClip_ = nullptr;
   bool autoPlayPending_ = false;
   bool everEnabled_ = false;
   int slot_ = -1;  // index in AnimSystem's list while registered

@@ -39,10 +39,12 @@
 #include "anim/clip_binding.h"
 #include "anim/controller.h"
 #include "core/component.h"
+#include "core/ref.h"
 
 namespace ft {
 
 class AnimSystem;
+class Animation;
 class PoseCache;
 
 class Animator : public Component {
@@ -77,6 +79,21 @@ class Animator : public Component {
 
  private:
   friend class AnimSystem;
+  // The same within the system's update, which may leave a layer's pose to the figure's
+  // clip player when that one overwrites all of it.
+  void advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys);
+  // The clip player on this object (looked up again when the world's layout moved on).
+  Animation* clipPlayer();
+  // Whether a layer's pose, from `mine`, is all overwritten by the clip player's binding
+  // `theirs`: worked out again when either binding or the hierarchy changed.
+  struct Cover {
+    const ClipBinding* mine = nullptr;
+    const ClipBinding* theirs = nullptr;
+    uint32_t mineGeneration = 0;
+    uint32_t theirsGeneration = 0;
+    uint64_t hierarchy = 0;
+    bool covered = false;
+  };
   // A layer's clock: all that an update reads and writes while nothing can fire.
   struct LayerClock {
     int state = 0;
@@ -121,6 +138,9 @@ class Animator : public Component {
   mutable std::vector<uint8_t> values_;
   // Per layer, per state: the clip's tracks bound on first use.
   mutable std::vector<std::vector<ClipBinding>> bindings_;
+  mutable std::vector<Cover> covers_;  // per layer
+  Ref<Animation> clipPlayer_;
+  uint64_t clipPlayerLayout_ = 0;  // the world's layout version when it was looked up
   mutable std::vector<std::string> warned_;
   int slot_ = -1;  // index in AnimSystem's list while registered
 };

@@ -134,6 +134,10 @@ void BotAI::beginDying() {
   if (GameManager* gm = GameManager::instance.get()) gm->noteDying(*this);
 }
 
+void BotAI::OnDestroy() {
+  if (GameManager* gm = GameManager::instance.get()) gm->forgetDying(*this);
+}
+
 Routine BotAI::DeadthAnimation() {
   co_await wait(Random::range(0.0f, 2.0f));
   if (anim) anim->setBool("isDying", true);

@@ -40,6 +40,7 @@ class BotAI : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter(const Contact& c) override;
   void OnTriggerExit(const Contact& c) override;
 

@@ -56,7 +56,6 @@ void GameManager::SpawnBots() {
   bots_.clear();
   botIds_.clear();
   dying_.clear();
-  dyingIds_.clear();
   GameObject* tmpl = Bot.get();
   if (!tmpl) return;
   // A bot shows one of its models and picks it at its own start: the copies leave the
@@ -75,13 +74,24 @@ void GameManager::SpawnBots() {
   }
 }
 
+namespace {
+auto dyingAt(std::vector<GameManager::DyingBot>& list, uint64_t id) {
+  return std::lower_bound(list.begin(), list.end(), id,
+                          [](const GameManager::DyingBot& d, uint64_t i) { return d.id < i; });
+}
+}  // namespace
+
 void GameManager::noteDying(BotAI& bot) {
   const uint64_t id = bot.gameObject().id();
   if (!std::binary_search(botIds_.begin(), botIds_.end(), id)) return;
-  auto at = std::lower_bound(dyingIds_.begin(), dyingIds_.end(), id);
-  if (at != dyingIds_.end() && *at == id) return;
-  dying_.insert(dying_.begin() + (at - dyingIds_.begin()), Ref<BotAI>(&bot));
-  dyingIds_.insert(at, id);
+  auto at = dyingAt(dying_, id);
+  if (at != dying_.end() && at->id == id) return;
+  dying_.insert(at, DyingBot{id, &bot, &bot.transform()});
+}
+
+void GameManager::forgetDying(const BotAI& bot) {
+  auto at = dyingAt(dying_, bot.gameObject().id());
+  if (at != dying_.end() && at->bot == &bot) dying_.erase(at);
 }
 
 void GameManager::weatherAndBlade(int lvl) {

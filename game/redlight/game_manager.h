@@ -84,9 +84,16 @@ class GameManager : public RoundManager {
   const std::vector<Ref<GameObject>>& bots() const { return bots_; }
   // A bot of this round has begun to die (BotAI says so when it does): the eye laser looks
   // for its target among these instead of over the whole crowd. Kept in the order of
-  // bots(); a bot that is not one of them, or is noted again, is ignored.
+  // bots(); a bot that is not one of them, or is noted again, is ignored. A bot leaves the
+  // list when it is destroyed (BotAI::OnDestroy), so the entries are plain pointers.
+  struct DyingBot {
+    uint64_t id;  // its object's
+    BotAI* bot;
+    const Transform* at;  // its transform
+  };
   void noteDying(BotAI& bot);
-  const std::vector<Ref<BotAI>>& dyingBots() const { return dying_; }
+  void forgetDying(const BotAI& bot);
+  const std::vector<DyingBot>& dyingBots() const { return dying_; }
   bool laserFired() const { return IS_Lazer; }
 
   // The player's death notes its cause; the first one noted in a round stays.
@@ -136,8 +143,7 @@ class GameManager : public RoundManager {
   float walkLength_ = 0;
   std::vector<Ref<GameObject>> bots_;
   std::vector<uint64_t> botIds_;  // the object ids of bots_, ascending as they were made
-  std::vector<Ref<BotAI>> dying_;
-  std::vector<uint64_t> dyingIds_;  // their objects' ids, ascending
+  std::vector<DyingBot> dying_;   // ascending ids
 };
 
 void registerGameManager(TypeRegistry& r);

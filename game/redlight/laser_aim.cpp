@@ -20,10 +20,10 @@ Vec3 Laser_Aim::chooseTarget() const {
     float best = std::numeric_limits<float>::max();
     Vec3 at;
     // Only a dying bot can be a shot one: the round keeps those, in the crowd's order.
-    for (const Ref<BotAI>& b : gm->dyingBots()) {
-      const BotAI* ai = b.get();
-      if (!ai || !ai->isDying || !ai->isInDeathZone) continue;
-      const Vec3 bp = ai->transform().position();
+    for (const GameManager::DyingBot& b : gm->dyingBots()) {
+      const BotAI* ai = b.bot;
+      if (!ai->isDying || !ai->isInDeathZone) continue;
+      const Vec3 bp = b.at->position();
       const float d = distance(bp, pp);
       if (d < best) {
         best = d;

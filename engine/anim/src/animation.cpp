@@ -109,19 +109,20 @@ void Animation::OnDestroy() {
   OnDisable();
 }
 
-void Animation::advance(float dt, bool sample, PoseCache* poses) {
+bool Animation::advance(float dt, bool sample, PoseCache* poses) {
   if (autoPlayPending_) {
     autoPlayPending_ = false;
     if (!playing_ && !defaultClip.empty()) play(defaultClip);
   }
-  if (!playing_) return;
+  if (!playing_) return false;
   const Clip& clip = *currentClip_;
   time_ += dt * speed * currentSpeed_;
   // The end pose (or the start, played backwards) is the last one a once clip shows.
   if (clip.wrap == WrapMode::Once && (time_ >= clip.length || time_ < 0)) playing_ = false;
-  if (sample)
-    states_[static_cast<size_t>(current_)].binding.apply(clip, transform(), clip.wrapTime(time_),
-                                                         poses);
+  if (!sample) return false;
+  states_[static_cast<size_t>(current_)].binding.apply(clip, transform(), clip.wrapTime(time_),
+                                                       poses);
+  return true;
 }
 
 }  // namespace ft

@@ -5,6 +5,7 @@
 
 #include "anim/anim_assets.h"
 #include "anim/anim_system.h"
+#include "anim/animation.h"
 #include "core/world.h"
 
 namespace ft {
@@ -42,6 +43,7 @@ bool Animator::bind() const {
   clock0_ = LayerClock();
   moreClocks_.clear();
   bindings_.clear();
+  covers_.clear();
   layerCount_ = 0;
   if (controller.empty()) {
     warnOnce("\x01controller", "no controller set");
@@ -57,6 +59,7 @@ bool Animator::bind() const {
   layerCount_ = data_->layers.size();
   if (layerCount_ > 1) moreClocks_.resize(layerCount_ - 1);
   bindings_.resize(layerCount_);
+  covers_.resize(layerCount_);
   for (size_t i = 0; i < layerCount_; ++i) {
     const LayerDef& d = data_->layers[i];
     clock(i).state = d.defaultState;
@@ -203,7 +206,20 @@ bool Animator::noneCanFire(const LayerClock& l, size_t layer) const {
   return true;
 }
 
+Animation* Animator::clipPlayer() {
+  const uint64_t layout = world().layoutVersion();
+  if (layout != clipPlayerLayout_) {
+    clipPlayer_ = gameObject().getComponent<Animation>();
+    clipPlayerLayout_ = layout;
+  }
+  return clipPlayer_.get();
+}
+
 void Animator::advance(float dt, bool sample, PoseCache* poses) {
+  advance(dt, sample, poses, nullptr);
+}
+
+void Animator::advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys) {
   if (!ensureBound()) return;
   for (size_t li = 0; li < layerCount_; ++li) {
     LayerClock& l = clock(li);
@@ -239,9 +255,12 @@ void Animator::advance(float dt, bool sample, PoseCache* poses) {
       }
       if (!fired) l.quiet = noneCanFire(l, li);
     }
-    if (sample && s->clip)
-      bindings_[li][static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time),
-                                                        poses);
+    if (sample && s->clip) {
+      ClipBinding& b = bindings_[li][static_cast<size_t>(l.state)];
+      const float t = poseTime(*s, l.time);
+      if (!sys || !sys->leaveToClipPlayer(*this, li, l.state, b, *s->clip, t))
+        b.apply(*s->clip, transform(), t, poses);
+    }
   }
 }
 

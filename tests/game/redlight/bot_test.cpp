@@ -157,7 +157,7 @@ TEST(Bots, TheRoundKeepsEveryDyingBotInTheCrowdsOrder) {
   bs[1]->Cutter_Death();  // already dying: noted once
   gm.noteDying(*bs[3]);
   std::vector<BotAI*> kept, dying;
-  for (const auto& b : gm.dyingBots()) kept.push_back(b.get());
+  for (const auto& b : gm.dyingBots()) kept.push_back(b.bot);
   for (BotAI* b : bs)
     if (b->isDying) dying.push_back(b);
   EXPECT_EQ(kept, dying);
