@@ -52,6 +52,28 @@ class Animator : public Component {
   std::string controller;
   float speed = 1;
 
+ private:
+  // A layer's clock: all that an update reads and writes while nothing can fire.
+  struct LayerClock {
+    int state = 0;
+    float time = 0;  // seconds of clip time in the current state
+    float rate = 1;  // the state's speed
+    // No transition out of the state can fire until a parameter changes (each has a
+    // condition that is false): its step is only the clip time moving on. A crowd of
+    // figures standing in one state then skips the transition checks.
+    bool quiet = false;
+  };
+  // What a crowd's update reads, next to the two fields above so that it stays within two
+  // cache lines: the name bound (to see that `controller` still names it), the first
+  // layer's clock (nearly every controller has one layer) and the layer count. Bound
+  // lazily, also from const queries.
+  mutable bool bindTried_ = false;
+  mutable std::string boundName_;
+  mutable LayerClock clock0_;
+  mutable uint32_t layerCount_ = 0;
+  mutable std::shared_ptr<const ControllerData> data_;
+
+ public:
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
   void setTrigger(std::string_view name);
@@ -94,15 +116,6 @@ class Animator : public Component {
     uint64_t hierarchy = 0;
     bool covered = false;
   };
-  // A layer's clock: all that an update reads and writes while nothing can fire.
-  struct LayerClock {
-    int state = 0;
-    float time = 0;  // seconds of clip time in the current state
-    // No transition out of the state can fire until a parameter changes (each has a
-    // condition that is false): its step is only the clip time moving on. A crowd of
-    // figures standing in one state then skips the transition checks.
-    bool quiet = false;
-  };
   // A parameter changed: every layer checks its transitions again.
   void stir() const {
     clock0_.quiet = false;
@@ -126,14 +139,6 @@ class Animator : public Component {
   int param(std::string_view name, ParamKind kind, bool anyKind = false) const;
   void warnOnce(const std::string& key, const std::string& line) const;
 
-  // Bound lazily, also from const queries. The first layer's clock lives here rather
-  // than on the heap: nearly every controller has one layer, and a crowd's update then
-  // reads nothing but the Animator and the shared controller.
-  mutable bool bindTried_ = false;
-  mutable LayerClock clock0_;
-  mutable size_t layerCount_ = 0;
-  mutable std::shared_ptr<const ControllerData> data_;
-  mutable std::string boundName_;
   mutable std::vector<LayerClock> moreClocks_;
   mutable std::vector<uint8_t> values_;
   // Per layer, per state: the clip's tracks bound on first use.

@@ -83,7 +83,10 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-  uint32_t routines_ = 0;       // live routines started on this component
+  // The object's activeInHierarchy(), kept here too: a step asks it of every behaviour
+  // and then reads only the behaviour's own memory.
+  bool objectActive_ = false;
+  uint32_t routines_ = 0;  // live routines started on this component
   LifeToken life_;
 };
 

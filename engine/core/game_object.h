@@ -108,6 +108,11 @@ class GameObject {
   friend class Transform;
   GameObject(World& w, uint64_t id, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Component> c);
+  // Every write of activeInHierarchy_ comes here: the components keep a copy.
+  void setActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (auto& c : components_) c->objectActive_ = on;
+  }
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_)

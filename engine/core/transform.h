@@ -31,7 +31,9 @@ class Transform : public Component {
   Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
 
-  Vec3 position() const { return worldMatrix().translation(); }
+  // A root's is its local position, the very bits its matrix would hold: asking it (a
+  // walker, each frame) builds no matrix.
+  Vec3 position() const { return parent_ ? worldMatrix().translation() : localPos_; }
   Quat rotation() const;
   void setPosition(Vec3 p);
   void setRotation(Quat q);

@@ -56,7 +56,7 @@ bool Animator::bind() const {
     return false;
   }
   for (const ParamDef& p : data_->parameters) values_.push_back(p.defaultValue ? 1 : 0);
-  layerCount_ = data_->layers.size();
+  layerCount_ = static_cast<uint32_t>(data_->layers.size());
   if (layerCount_ > 1) moreClocks_.resize(layerCount_ - 1);
   bindings_.resize(layerCount_);
   covers_.resize(layerCount_);
@@ -64,6 +64,7 @@ bool Animator::bind() const {
     const LayerDef& d = data_->layers[i];
     clock(i).state = d.defaultState;
     clock(i).time = 0;
+    clock(i).rate = d.states[static_cast<size_t>(d.defaultState)].speed;
     bindings_[i].assign(d.states.size(), ClipBinding());
   }
   return true;
@@ -123,10 +124,11 @@ const Animator::LayerClock* Animator::clockAt(int layer) const {
 
 void Animator::enter(size_t layer, int state) {
   LayerClock& l = clock(layer);
+  const StateDef& s = data_->layers[layer].states[static_cast<size_t>(state)];
   l.state = state;
   l.time = 0;
+  l.rate = s.speed;
   l.quiet = false;
-  const StateDef& s = data_->layers[layer].states[static_cast<size_t>(state)];
   ClipBinding& b = bindings_[layer][static_cast<size_t>(state)];
   if (s.clip && b.bound()) b.refresh(*s.clip, transform());
 }
@@ -223,10 +225,14 @@ void Animator::advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys)
   if (!ensureBound()) return;
   for (size_t li = 0; li < layerCount_; ++li) {
     LayerClock& l = clock(li);
+    if (l.quiet && !sample) {
+      l.time += dt * speed * l.rate;
+      continue;
+    }
     const LayerDef& d = data_->layers[li];
     const StateDef* s = &d.states[static_cast<size_t>(l.state)];
     if (l.quiet) {
-      l.time += dt * speed * s->speed;
+      l.time += dt * speed * l.rate;
     } else {
       float prevN = l.time / s->length();
       l.time += dt * speed * s->speed;

@@ -64,8 +64,8 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     ref.constructing_ = true;
     constructing_.push_back(&ref);
   } else {
-    ref.activeInHierarchy_ =
-        ref.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    ref.setActiveInHierarchy(ref.activeSelf_ &&
+                             (!parent || parent->gameObject().activeInHierarchy()));
   }
   return ref;
 }
@@ -97,7 +97,7 @@ void World::endConstruction() {
     bool active = true;
     for (Transform* t = o->transform_; t && active; t = t->parent())
       active = t->gameObject().activeSelf_;
-    o->activeInHierarchy_ = active;
+    o->setActiveInHierarchy(active);
   }
   for (GameObject* o : batch) wake(*o);
 }
@@ -145,7 +145,7 @@ void World::deliverDisable(Component& c) {
 void World::propagateActive(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now != o.activeInHierarchy_) {
-    o.activeInHierarchy_ = now;
+    o.setActiveInHierarchy(now);
     ++activity_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -297,7 +297,7 @@ void World::destroyNow(GameObject& o) {
   // Gone before its batch woke: the batch must not wake it.
   if (o.constructing_) std::erase(constructing_, &o);
   bool wasActive = o.activeInHierarchy_;
-  o.activeInHierarchy_ = false;
+  o.setActiveInHierarchy(false);
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (wasActive) deliverDisable(c);
@@ -533,13 +533,10 @@ void World::runTimers() {
 
 // ---------------------------------------------------------------- frame
 
-namespace {
-// Started and isActiveAndEnabled(), read in place: the behaviour's own flags first, its
-// object's only for those still in the running.
-inline bool due(const Behaviour& b) {
-  return b.started() && b.enabled() && !b.destroyed() && b.gameObject().activeInHierarchy();
+// Started and isActiveAndEnabled(), from the behaviour's own memory.
+bool World::stepDue(const Behaviour& b) {
+  return b.started_ && b.enabled_ && b.objectActive_ && b.life_.alive();
 }
-}  // namespace
 
 void World::setFixedDeltaTime(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0 || seconds > time_.maxDeltaTime)
@@ -582,7 +579,7 @@ void World::step(float unscaledDt) {
     time_.inFixedStep = true;
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
       Behaviour* b = fixedUpdaters_[i];
-      if (due(*b)) b->FixedUpdate();
+      if (stepDue(*b)) b->FixedUpdate();
     }
     for (auto& s : systems_) s->fixedStep(fdt);
     time_.inFixedStep = false;
@@ -593,7 +590,7 @@ void World::step(float unscaledDt) {
   runStarts();
   for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
     Behaviour* b = updaters_[i];
-    if (due(*b)) b->Update();
+    if (stepDue(*b)) b->Update();
   }
   for (auto& s : systems_) s->update(time_.deltaTime);
 
