@@ -75,20 +75,21 @@ class Animation : public Component {
   bool listed(std::string_view name) const;
   void warnOnce(const std::string& key, const std::string& line);
 
+  // What an update reads, in the cache line after `speed`: the clip time, and the current
+  // state's clip and speed (also in states_), so that a crowd's update reads nothing but
+  // the Animation's line and the shared clip.
+  float time_ = 0;
+  float currentSpeed_ = 1;
+  const Clip* currentClip_ = nullptr;
+  int current_ = -1;
+  bool playing_ = false;
+  bool autoPlayPending_ = false;
+  bool everEnabled_ = false;
   std::vector<ClipState> states_;
   std::vector<std::string> warned_;
-  int current_ = -1;
-  float time_ = 0;
-  // The current state's clip and speed, kept here too: a crowd's update then reads
-  // nothing but the Animation and the shared clip.
-  const Clip* currentClip_ = nullptr;
-  float currentSpeed_ = 1;
-  bool playing_ = false;
   // The system's update in which it last posed, and with which clip.
   uint64_t posedIn_ = 0;
   const Clip* posedClip_ = nullptr;
-  bool autoPlayPending_ = false;
-  bool everEnabled_ = false;
   int slot_ = -1;  // index in AnimSystem's list while registered
 };
 

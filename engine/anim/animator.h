@@ -50,7 +50,6 @@ class PoseCache;
 class Animator : public Component {
  public:
   std::string controller;
-  float speed = 1;
 
  private:
   // A layer's clock: all that an update reads and writes while nothing can fire.
@@ -63,14 +62,21 @@ class Animator : public Component {
     // figures standing in one state then skips the transition checks.
     bool quiet = false;
   };
-  // What a crowd's update reads, next to the two fields above so that it stays within two
-  // cache lines: the name bound (to see that `controller` still names it), the first
-  // layer's clock (nearly every controller has one layer) and the layer count. Bound
-  // lazily, also from const queries.
-  mutable bool bindTried_ = false;
+  // What a crowd's update reads, between `controller` and `speed` so that it all stays
+  // within the Animator's first two cache lines: the name bound (to see that `controller`
+  // still names it), the first layer's clock (nearly every controller has one layer),
+  // whether the binding worked and the layer count. Bound lazily, also from const queries.
   mutable std::string boundName_;
   mutable LayerClock clock0_;
-  mutable uint32_t layerCount_ = 0;
+  mutable bool bindTried_ = false;
+  mutable bool boundOk_ = false;     // a controller is loaded (data_ is set)
+  mutable uint16_t layerCount_ = 0;  // at most kMaxLayers
+
+ public:
+  float speed = 1;
+
+ private:
+  static constexpr size_t kMaxLayers = 0xffff;
   mutable std::shared_ptr<const ControllerData> data_;
 
  public:
@@ -131,7 +137,7 @@ class Animator : public Component {
       if (boundName_[i] != controller[i]) return false;
     return true;
   }
-  bool ensureBound() const { return boundToCurrent() ? data_ != nullptr : bind(); }
+  bool ensureBound() const { return boundToCurrent() ? boundOk_ : bind(); }
   bool bind() const;
   void enter(size_t layer, int state);
   const LayerClock* clockAt(int layer) const;

@@ -11,14 +11,16 @@
 namespace ft {
 
 // The components lie apart on the heap and each one's work is short: ask for the one a
-// few places ahead, so its cache misses overlap with this one's work.
+// few places ahead, so its cache misses overlap with this one's work. An update reads the
+// first two cache lines of an Animator or an Animation (their hot fields sit there).
 template <class T>
 void AnimSystem::prefetchAhead(const std::vector<T*>& list, size_t i) {
-  constexpr size_t kAhead = 4;
+  constexpr size_t kAhead = 8;
   if (i + kAhead >= list.size()) return;
   if (const T* c = list[i + kAhead]) {
     const char* p = reinterpret_cast<const char*>(c);
-    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(p + off);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
   }
 }
 

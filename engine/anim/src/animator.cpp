@@ -37,6 +37,7 @@ void Animator::warnOnce(const std::string& key, const std::string& line) const {
 
 bool Animator::bind() const {
   bindTried_ = true;
+  boundOk_ = false;
   boundName_ = controller;
   data_.reset();
   values_.clear();
@@ -55,8 +56,14 @@ bool Animator::bind() const {
     warnOnce("\x01controller:" + controller, std::string("controller skipped: ") + e.what());
     return false;
   }
+  if (data_->layers.size() > kMaxLayers) {
+    warnOnce("\x01controller:" + controller,
+             "controller skipped: more than " + std::to_string(kMaxLayers) + " layers");
+    data_.reset();
+    return false;
+  }
   for (const ParamDef& p : data_->parameters) values_.push_back(p.defaultValue ? 1 : 0);
-  layerCount_ = static_cast<uint32_t>(data_->layers.size());
+  layerCount_ = static_cast<uint16_t>(data_->layers.size());
   if (layerCount_ > 1) moreClocks_.resize(layerCount_ - 1);
   bindings_.resize(layerCount_);
   covers_.resize(layerCount_);
@@ -67,6 +74,7 @@ bool Animator::bind() const {
     clock(i).rate = d.states[static_cast<size_t>(d.defaultState)].speed;
     bindings_[i].assign(d.states.size(), ClipBinding());
   }
+  boundOk_ = true;
   return true;
 }
 
