@@ -72,6 +72,14 @@ class Animation : public Component {
   };
   // The state for `name`, created on first use; null (and one log line) when unusable.
   ClipState* state(std::string_view name);
+  // The clip time moving on (playing); a once clip stops at its end. Inline, for the
+  // system's loop over a crowd.
+  void stepClock(float dt) {
+    time_ += dt * speed * currentSpeed_;
+    // The end pose (or the start, played backwards) is the last one a once clip shows.
+    if (currentClip_->wrap == WrapMode::Once && (time_ >= currentClip_->length || time_ < 0))
+      playing_ = false;
+  }
   bool listed(std::string_view name) const;
   void warnOnce(const std::string& key, const std::string& line);
 

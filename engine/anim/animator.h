@@ -138,6 +138,13 @@ class Animator : public Component {
     return true;
   }
   bool ensureBound() const { return boundToCurrent() ? boundOk_ : bind(); }
+  // All of an unposed update of a figure whose one layer can fire nothing: its clock moves
+  // on. False when the full step is needed. Inline, for the system's loop over a crowd.
+  bool stepQuietly(float dt) {
+    if (layerCount_ != 1 || !clock0_.quiet || !boundToCurrent() || !boundOk_) return false;
+    clock0_.time += dt * speed * clock0_.rate;
+    return true;
+  }
   bool bind() const;
   void enter(size_t layer, int state);
   const LayerClock* clockAt(int layer) const;

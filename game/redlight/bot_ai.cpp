@@ -13,6 +13,7 @@
 namespace ft {
 
 void BotAI::Start() {
+  self_ = &transform();
   isInDeathZone = false;
   isDying = false;
   speed -= Random::range(0.0f, 1.0f);
@@ -98,8 +99,8 @@ void BotAI::Walk() {
   isWalking = true;
   isStopped = false;
   if (Transform* target = TargetEnd.get())
-    transform().setPosition(
-        moveTowards(transform().position(), target->position(), speed * Time::deltaTime()));
+    self_->setPosition(
+        moveTowards(self_->position(), target->position(), speed * Time::deltaTime()));
   setAnimWalking(true);
   playClip(clips::kRun);
 }

@@ -33,6 +33,20 @@ class BotAI : public Behaviour {
  public:
   bool isInDeathZone = false;
   bool isDying = false;
+
+ private:
+  // What Update reads each frame, beside the two flags above: a stopped or fallen bot's
+  // frame reads one cache line of it, a walking bot's two.
+  bool isWalking = false;
+  bool AIChecked = false;
+  bool isStopped = false;
+  int animWalking_ = -1;  // the "isWalking" last set; -1 before the first
+  float speed = 2;
+  const char* clip_ = nullptr;  // the clip last played on Anim_Obj
+  Transform* self_ = nullptr;   // its own transform, from Start on
+  Ref<Transform> TargetEnd;
+
+ public:
   float intelligence = 30;
   Ref<Animation> Anim_Obj;
   Ref<ParticleSystem> Blood_Particle;
@@ -63,17 +77,10 @@ class BotAI : public Behaviour {
   Routine DeadthAnimation();
   Routine Wait_For_Player_Fall_Down();
 
-  Ref<Transform> TargetEnd;
-  float speed = 2;
   Ref<Animator> anim;
   Ref<AudioSource> shoot;
   Ref<GameObject> deathZone;
-  bool isWalking = false;
-  bool AIChecked = false;
-  bool isStopped = false;
   int model_ = -1;
-  int animWalking_ = -1;        // the "isWalking" last set; -1 before the first
-  const char* clip_ = nullptr;  // the clip last played on Anim_Obj
 
   friend void registerBotAI(TypeRegistry& r);
 };

@@ -75,16 +75,22 @@ void AnimSystem::update(float dt) {
   const std::vector<Animator*>& animators = animators_.items();
   for (size_t i = 0, n = animators.size(); i < n; ++i) {
     prefetchAhead(animators, i);
-    if (Animator* a = animators[i]) a->advance(dt, sample, &poses_, this);
+    if (Animator* a = animators[i])
+      if (sample || !a->stepQuietly(dt)) a->advance(dt, sample, &poses_, this);
   }
   const std::vector<Animation*>& animations = animations_.items();
   for (size_t i = 0, n = animations.size(); i < n; ++i) {
     prefetchAhead(animations, i);
-    if (Animation* a = animations[i])
-      if (a->advance(dt, sample, &poses_)) {
-        a->posedIn_ = serial_;
-        a->posedClip_ = a->currentClip_;
-      }
+    Animation* a = animations[i];
+    if (!a) continue;
+    if (!sample && !a->autoPlayPending_) {
+      if (a->playing_) a->stepClock(dt);
+      continue;
+    }
+    if (a->advance(dt, sample, &poses_)) {
+      a->posedIn_ = serial_;
+      a->posedClip_ = a->currentClip_;
+    }
   }
   leftCount_ = left_.size();
   // A track switched an object and its callbacks may have stopped a clip player that was

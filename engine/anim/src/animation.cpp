@@ -116,9 +116,7 @@ bool Animation::advance(float dt, bool sample, PoseCache* poses) {
   }
   if (!playing_) return false;
   const Clip& clip = *currentClip_;
-  time_ += dt * speed * currentSpeed_;
-  // The end pose (or the start, played backwards) is the last one a once clip shows.
-  if (clip.wrap == WrapMode::Once && (time_ >= clip.length || time_ < 0)) playing_ = false;
+  stepClock(dt);
   if (!sample) return false;
   states_[static_cast<size_t>(current_)].binding.apply(clip, transform(), clip.wrapTime(time_),
                                                        poses);

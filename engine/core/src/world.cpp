@@ -533,6 +533,18 @@ void World::runTimers() {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+// The behaviours lie apart on the heap and a crowd's are quick to run: ask for the first
+// two cache lines of the one a few places ahead, so its misses overlap with this one's work.
+void prefetchAhead(const std::vector<Behaviour*>& list, size_t i) {
+  constexpr size_t kAhead = 8;
+  if (i + kAhead >= list.size()) return;
+  const char* p = reinterpret_cast<const char*>(list[i + kAhead]);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+}
+}  // namespace
+
 // Started and isActiveAndEnabled(), from the behaviour's own memory.
 bool World::stepDue(const Behaviour& b) {
   return b.started_ && b.enabled_ && b.objectActive_ && b.life_.alive();
@@ -578,6 +590,7 @@ void World::step(float unscaledDt) {
     time_.fixedAccumulator -= fdt;
     time_.inFixedStep = true;
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+      prefetchAhead(fixedUpdaters_, i);
       Behaviour* b = fixedUpdaters_[i];
       if (stepDue(*b)) b->FixedUpdate();
     }
@@ -589,6 +602,7 @@ void World::step(float unscaledDt) {
 
   runStarts();
   for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    prefetchAhead(updaters_, i);
     Behaviour* b = updaters_[i];
     if (stepDue(*b)) b->Update();
   }
