@@ -6,7 +6,8 @@
 //
 // Runs in World::update with the scaled delta time (time scale 0: nothing advances,
 // poses are still written at the held time). Animators go first, then clip
-// players, so a clip player on the same figure has the last word. Components
+// players, so a clip player on the same figure has the last word (a state machine's pose
+// it overwrites entirely is not written at all: a crowd's bones are set once). Components
 // register themselves while enabled on an active object; without the system they
 // accept calls but never advance.
 #pragma once
