@@ -6,7 +6,8 @@
 //
 // Runs in World::update with the scaled delta time (time scale 0: nothing advances,
 // poses are still written at the held time). Animators go first, then clip
-// players, so a clip player on the same figure has the last word. Components
+// players, so a clip player on the same figure has the last word (a state machine's pose
+// it overwrites entirely is not written at all: a crowd's bones are set once). Components
 // register themselves while enabled on an active object; without the system they
 // accept calls but never advance.
 #pragma once
@@ -40,8 +41,31 @@ class AnimSystem : public System {
   void remove(Animator& a);
   size_t animationCount() const { return animations_.size(); }
   size_t animatorCount() const { return animators_.size(); }
+  // Animator layer poses left to the figures' clip players in the last update (tests).
+  size_t posesLeftToClipPlayers() const { return leftCount_; }
 
  private:
+  friend class Animator;
+  // A state machine's layer pose that the figure's clip player overwrites in this update
+  // (the same transforms, the same kinds of value) is not written: the clip player has
+  // the last word anyway. Only while no track has switched an object this update, since
+  // only those callbacks could stop the clip player before it poses; the check at the end
+  // of the update writes any pose whose clip player did not pose after all.
+  bool leaveToClipPlayer(Animator& a, size_t layer, int state, const ClipBinding& b,
+                         const Clip& clip, float t);
+  struct LeftPose {
+    Animator* animator;
+    size_t layer;
+    int state;
+    const Clip* clip;
+    float time;
+    const Animation* by;
+    const Clip* byClip;
+  };
+  std::vector<LeftPose> left_;
+  size_t leftCount_ = 0;
+  uint64_t switchesAtStart_ = 0;
+  uint64_t serial_ = 0;  // updates run
   void compact();
   template <class T>
   static void prefetchAhead(const std::vector<T*>& list, size_t i);

@@ -59,8 +59,8 @@ class Animation : public Component {
   void OnDestroy() override;
 
   // Called by AnimSystem: advances by `dt` seconds and, when `sample`, poses the hierarchy
-  // (with the frame's shared samples from `poses` when given).
-  void advance(float dt, bool sample, PoseCache* poses = nullptr);
+  // (with the frame's shared samples from `poses` when given). True when it posed.
+  bool advance(float dt, bool sample, PoseCache* poses = nullptr);
 
  private:
   friend class AnimSystem;
@@ -72,16 +72,32 @@ class Animation : public Component {
   };
   // The state for `name`, created on first use; null (and one log line) when unusable.
   ClipState* state(std::string_view name);
+  // The clip time moving on (playing); a once clip stops at its end. Inline, for the
+  // system's loop over a crowd.
+  void stepClock(float dt) {
+    time_ += dt * speed * currentSpeed_;
+    // The end pose (or the start, played backwards) is the last one a once clip shows.
+    if (currentClip_->wrap == WrapMode::Once && (time_ >= currentClip_->length || time_ < 0))
+      playing_ = false;
+  }
   bool listed(std::string_view name) const;
   void warnOnce(const std::string& key, const std::string& line);
 
-  std::vector<ClipState> states_;
-  std::vector<std::string> warned_;
-  int current_ = -1;
+  // What an update reads, in the cache line after `speed`: the clip time, and the current
+  // state's clip and speed (also in states_), so that a crowd's update reads nothing but
+  // the Animation's line and the shared clip.
   float time_ = 0;
+  float currentSpeed_ = 1;
+  const Clip* currentClip_ = nullptr;
+  int current_ = -1;
   bool playing_ = false;
   bool autoPlayPending_ = false;
   bool everEnabled_ = false;
+  std::vector<ClipState> states_;
+  std::vector<std::string> warned_;
+  // The system's update in which it last posed, and with which clip.
+  uint64_t posedIn_ = 0;
+  const Clip* posedClip_ = nullptr;
   int slot_ = -1;  // index in AnimSystem's list while registered
 };
 

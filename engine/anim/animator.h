@@ -39,17 +39,47 @@
 #include "anim/clip_binding.h"
 #include "anim/controller.h"
 #include "core/component.h"
+#include "core/ref.h"
 
 namespace ft {
 
 class AnimSystem;
+class Animation;
 class PoseCache;
 
 class Animator : public Component {
  public:
   std::string controller;
+
+ private:
+  // A layer's clock: all that an update reads and writes while nothing can fire.
+  struct LayerClock {
+    int state = 0;
+    float time = 0;  // seconds of clip time in the current state
+    float rate = 1;  // the state's speed
+    // No transition out of the state can fire until a parameter changes (each has a
+    // condition that is false): its step is only the clip time moving on. A crowd of
+    // figures standing in one state then skips the transition checks.
+    bool quiet = false;
+  };
+  // What a crowd's update reads, between `controller` and `speed` so that it all stays
+  // within the Animator's first two cache lines: the name bound (to see that `controller`
+  // still names it), the first layer's clock (nearly every controller has one layer),
+  // whether the binding worked and the layer count. Bound lazily, also from const queries.
+  mutable std::string boundName_;
+  mutable LayerClock clock0_;
+  mutable bool bindTried_ = false;
+  mutable bool boundOk_ = false;     // a controller is loaded (data_ is set)
+  mutable uint16_t layerCount_ = 0;  // at most kMaxLayers
+
+ public:
   float speed = 1;
 
+ private:
+  static constexpr size_t kMaxLayers = 0xffff;
+  mutable std::shared_ptr<const ControllerData> data_;
+
+ public:
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
   void setTrigger(std::string_view name);
@@ -77,33 +107,58 @@ class Animator : public Component {
 
  private:
   friend class AnimSystem;
-  struct LayerState {
-    int state = 0;
-    float time = 0;                     // seconds of clip time in the current state
-    std::vector<ClipBinding> bindings;  // per state, bound on first use
-    // No transition out of the state can fire until a parameter changes (each has a
-    // condition that is false): its step is only the clip time moving on. A crowd of
-    // figures standing in one state then skips the transition checks.
-    bool quiet = false;
+  // The same within the system's update, which may leave a layer's pose to the figure's
+  // clip player when that one overwrites all of it.
+  void advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys);
+  // The clip player on this object (looked up again when the world's layout moved on).
+  Animation* clipPlayer();
+  // Whether a layer's pose, from `mine`, is all overwritten by the clip player's binding
+  // `theirs`: worked out again when either binding or the hierarchy changed.
+  struct Cover {
+    const ClipBinding* mine = nullptr;
+    const ClipBinding* theirs = nullptr;
+    uint32_t mineGeneration = 0;
+    uint32_t theirsGeneration = 0;
+    uint64_t hierarchy = 0;
+    bool covered = false;
   };
   // A parameter changed: every layer checks its transitions again.
   void stir() const {
-    for (LayerState& l : layers_) l.quiet = false;
+    clock0_.quiet = false;
+    for (LayerClock& c : moreClocks_) c.quiet = false;
   }
-  bool noneCanFire(const LayerState& l, size_t layer) const;
-  bool ensureBound() const;
-  void enter(LayerState& l, int state);
-  const LayerState* layerAt(int layer) const;
+  LayerClock& clock(size_t layer) const { return layer == 0 ? clock0_ : moreClocks_[layer - 1]; }
+  bool noneCanFire(const LayerClock& l, size_t layer) const;
+  // The controller is loaded and is still the one named (a short compare in place: it
+  // runs for every figure every frame).
+  bool boundToCurrent() const {
+    if (!bindTried_ || boundName_.size() != controller.size()) return false;
+    for (size_t i = 0; i < controller.size(); ++i)
+      if (boundName_[i] != controller[i]) return false;
+    return true;
+  }
+  bool ensureBound() const { return boundToCurrent() ? boundOk_ : bind(); }
+  // All of an unposed update of a figure whose one layer can fire nothing: its clock moves
+  // on. False when the full step is needed. Inline, for the system's loop over a crowd.
+  bool stepQuietly(float dt) {
+    if (layerCount_ != 1 || !clock0_.quiet || !boundToCurrent() || !boundOk_) return false;
+    clock0_.time += dt * speed * clock0_.rate;
+    return true;
+  }
+  bool bind() const;
+  void enter(size_t layer, int state);
+  const LayerClock* clockAt(int layer) const;
   // Index of a parameter of `kind`, or -1 after logging (once per name).
   int param(std::string_view name, ParamKind kind, bool anyKind = false) const;
   void warnOnce(const std::string& key, const std::string& line) const;
 
-  // Bound lazily, also from const queries.
-  mutable std::shared_ptr<const ControllerData> data_;
-  mutable std::string boundName_;
-  mutable bool bindTried_ = false;
+  mutable std::vector<LayerClock> moreClocks_;
   mutable std::vector<uint8_t> values_;
-  mutable std::vector<LayerState> layers_;
+  // Per layer, per state: the clip's tracks bound on first use.
+  mutable std::vector<std::vector<ClipBinding>> bindings_;
+  mutable std::vector<Cover> covers_;  // per layer
+  Ref<Animation> clipPlayer_;
+  uint64_t clipPlayerLayout_ = 0;  // the world's layout version when it was looked up
   mutable std::vector<std::string> warned_;
   int slot_ = -1;  // index in AnimSystem's list while registered
 };

@@ -30,6 +30,19 @@ class ClipBinding {
   void apply(const Clip& clip, Transform& root, float clipTime, PoseCache* poses = nullptr);
   size_t missingTracks() const;
 
+  // Whether applying `clip` here writes only poses that `later`, bound to its own clip,
+  // writes too (the same transforms, the same kind of value), so that when `later` is
+  // applied after this one in the same update, this one's writes are all overwritten.
+  // False while either binding's targets wait for a check, and for a clip with active
+  // flags (switching an object on or off is more than a pose).
+  bool coveredBy(const Clip& clip, const ClipBinding& later, const Clip& laterClip) const;
+  // Moves on whenever a target is found or lost: a cached coveredBy() holds while both
+  // bindings' generations do.
+  uint32_t generation() const { return generation_; }
+  // Counts the objects that tracks switched on or off in the process: their callbacks run
+  // inside the animation update, the only code that does.
+  static uint64_t switches() { return switches_; }
+
  private:
   Transform* resolve(const Track& t, Transform& root) const;
   void setTarget(size_t i, Transform* tr);
@@ -39,7 +52,9 @@ class ClipBinding {
   // version is still `checked_`.
   std::vector<Transform*> raw_;
   uint64_t checked_ = 0;
+  uint32_t generation_ = 0;
   bool bound_ = false;
+  static inline uint64_t switches_ = 0;
 };
 
 }  // namespace ft

@@ -3,8 +3,8 @@
 // A crowd plays a few clips in step (every runner starts its run on the same frame), so
 // most figures need a pose some other figure sampled a moment ago. AnimSystem keeps one
 // cache for its update and empties it before and after; the values are exactly what
-// Track::sample* returns, so a figure posed from the cache is posed as it would be
-// without it.
+// Track::sample* returns (rotations normalized, as a transform keeps them), so a figure
+// posed from the cache is posed as it would be without it.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,8 @@ namespace ft {
 
 class PoseCache {
  public:
-  // One track's value: `v` for positions and scales, `q` for rotations, `on` for flags.
+  // One track's value: `v` for positions and scales, `q` for rotations (normalized), `on`
+  // for flags.
   struct Value {
     Quat q;
     Vec3 v;

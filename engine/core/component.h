@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/math.h"
 #include "core/ref.h"
@@ -82,7 +83,10 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-  uint32_t routines_ = 0;       // live routines started on this component
+  // The object's activeInHierarchy(), kept here too: a step asks it of every behaviour
+  // and then reads only the behaviour's own memory.
+  bool objectActive_ = false;
+  uint32_t routines_ = 0;  // live routines started on this component
   LifeToken life_;
 };
 
@@ -101,10 +105,32 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
 
+  // Whether T has an Update / FixedUpdate of its own (or from a base between it and
+  // Behaviour). Unknown (a private override) counts as having one.
+  template <class T>
+  static constexpr bool hasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+      return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+      return true;
+  }
+  template <class T>
+  static constexpr bool hasOwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+      return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    else
+      return true;
+  }
+
  private:
   friend class World;
+  friend class GameObject;
   bool started_ = false;
   bool startQueued_ = false;
+  // The per-step callbacks the concrete type has (GameObject::addComponent knows the
+  // type): the world walks only the behaviours with something to run in a step.
+  bool hasUpdate_ = true;
+  bool hasFixedUpdate_ = true;
   size_t order_ = 0;  // creation order, the order of every per-frame step
 };
 

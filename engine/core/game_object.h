@@ -57,6 +57,11 @@ class GameObject {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      Behaviour* b = raw;
+      b->hasUpdate_ = Behaviour::hasOwnUpdate<T>();
+      b->hasFixedUpdate_ = Behaviour::hasOwnFixedUpdate<T>();
+    }
     attach(std::move(c));
     return raw;
   }
@@ -103,6 +108,11 @@ class GameObject {
   friend class Transform;
   GameObject(World& w, uint64_t id, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Component> c);
+  // Every write of activeInHierarchy_ comes here: the components keep a copy.
+  void setActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (auto& c : components_) c->objectActive_ = on;
+  }
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_)

@@ -24,11 +24,16 @@ class Transform : public Component {
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
+  // The same for a rotation that is already q.normalized() (a pose shared by a crowd,
+  // normalized once): stored as it is, so the result is that of setLocalRotation(q).
+  void setLocalUnitRotation(Quat unit);
   void setLocalScale(Vec3 s);
   Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
 
-  Vec3 position() const { return worldMatrix().translation(); }
+  // A root's is its local position, the very bits its matrix would hold: asking it (a
+  // walker, each frame) builds no matrix.
+  Vec3 position() const { return parent_ ? worldMatrix().translation() : localPos_; }
   Quat rotation() const;
   void setPosition(Vec3 p);
   void setRotation(Quat q);

@@ -268,6 +268,7 @@ class World {
   void deliverEnable(Component& c);
   void deliverDisable(Component& c);
   void queueStart(Behaviour& b);
+  static bool stepDue(const Behaviour& b);
   void runStarts();
   void resume(RoutineEntry& e);
   void scheduleAfterSuspend(RoutineEntry& e);
@@ -284,6 +285,10 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Behaviour*> behaviours_;
+  // The behaviours whose type has an Update / a FixedUpdate, in creation order: a step
+  // walks only these (a crowd of figures with no FixedUpdate costs the fixed steps nothing).
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> fixedUpdaters_;
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;

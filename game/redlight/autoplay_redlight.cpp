@@ -20,6 +20,31 @@ constexpr double kReleaseMargin = 0.25;
 constexpr float kLaneBefore = 2.6f, kLaneAfter = 1.2f, kSideClearance = 1.9f;
 constexpr float kRunSpeed = 7;
 
+// world.findObjectOfType<T>(), asked again only when objects came, went, switched on or
+// off or gained components (the world's layout and activity versions) or the one found is
+// gone: a crowd's thousands of objects are not walked twice a frame.
+template <class T>
+class FoundOfType {
+ public:
+  T* get(World& w) {
+    const uint64_t layout = w.layoutVersion(), activity = w.activityVersion();
+    if (!asked_ || layout != layout_ || activity != activity_ || (found_ && !ref_)) {
+      T* t = w.findObjectOfType<T>();
+      ref_ = t;
+      found_ = t != nullptr;
+      asked_ = true;
+      layout_ = layout;
+      activity_ = activity;
+    }
+    return ref_.get();
+  }
+
+ private:
+  Ref<T> ref_;
+  bool asked_ = false, found_ = false;
+  uint64_t layout_ = 0, activity_ = 0;
+};
+
 class RedLightAutoplay : public RoundAutoplay {
  public:
   RedLightAutoplay(World& w, AutoplayConfig c) : RoundAutoplay(w, std::move(c), "RedLight") {}
@@ -73,8 +98,8 @@ class RedLightAutoplay : public RoundAutoplay {
   // Whether the runner may keep going with the blade where it is and where it heads.
   bool bladeClear(GameManager& gm) {
     GameObject* bladeRoot = gm.Cutter_Blade_Obj.get();
-    auto* cutter = world().findObjectOfType<Cutter_Detection_Check>();
-    auto* player = world().findObjectOfType<PlayerMovement>();
+    auto* cutter = cutter_.get(world());
+    auto* player = player_.get(world());
     if (!bladeRoot || !bladeRoot->activeInHierarchy() || !cutter || !player) return true;
     const Vec3 b = cutter->transform().position();
     const Vec3 p = player->transform().position();
@@ -88,6 +113,8 @@ class RedLightAutoplay : public RoundAutoplay {
     return true;
   }
 
+  FoundOfType<Cutter_Detection_Check> cutter_;
+  FoundOfType<PlayerMovement> player_;
   bool begun_ = false, lastRed_ = false, careless_ = false;
   double phaseStart_ = 0;
   float lastBladeX_ = 0;

@@ -13,6 +13,7 @@
 namespace ft {
 
 void BotAI::Start() {
+  self_ = &transform();
   isInDeathZone = false;
   isDying = false;
   speed -= Random::range(0.0f, 1.0f);
@@ -73,7 +74,7 @@ void BotAI::Update() {
   }
   Move();
   if (((GameManager::headTime && isWalking) || GameManager::headTimeFinish) && isInDeathZone) {
-    isDying = true;
+    beginDying();
     startRoutine(DeadthAnimation());
   }
 }
@@ -98,8 +99,8 @@ void BotAI::Walk() {
   isWalking = true;
   isStopped = false;
   if (Transform* target = TargetEnd.get())
-    transform().setPosition(
-        moveTowards(transform().position(), target->position(), speed * Time::deltaTime()));
+    self_->setPosition(
+        moveTowards(self_->position(), target->position(), speed * Time::deltaTime()));
   setAnimWalking(true);
   playClip(clips::kRun);
 }
@@ -129,6 +130,15 @@ void BotAI::playClip(const char* name) {
   a->play(name);
 }
 
+void BotAI::beginDying() {
+  isDying = true;
+  if (GameManager* gm = GameManager::instance.get()) gm->noteDying(*this);
+}
+
+void BotAI::OnDestroy() {
+  if (GameManager* gm = GameManager::instance.get()) gm->forgetDying(*this);
+}
+
 Routine BotAI::DeadthAnimation() {
   co_await wait(Random::range(0.0f, 2.0f));
   if (anim) anim->setBool("isDying", true);
@@ -146,7 +156,7 @@ Routine BotAI::Wait_For_Player_Fall_Down() {
 
 void BotAI::Cutter_Death() {
   if (isDying) return;
-  isDying = true;
+  beginDying();
   startRoutine(Wait_For_Player_Fall_Down());
 }
 

@@ -33,6 +33,20 @@ class BotAI : public Behaviour {
  public:
   bool isInDeathZone = false;
   bool isDying = false;
+
+ private:
+  // What Update reads each frame, beside the two flags above: a stopped or fallen bot's
+  // frame reads one cache line of it, a walking bot's two.
+  bool isWalking = false;
+  bool AIChecked = false;
+  bool isStopped = false;
+  int animWalking_ = -1;  // the "isWalking" last set; -1 before the first
+  float speed = 2;
+  const char* clip_ = nullptr;  // the clip last played on Anim_Obj
+  Transform* self_ = nullptr;   // its own transform, from Start on
+  Ref<Transform> TargetEnd;
+
+ public:
   float intelligence = 30;
   Ref<Animation> Anim_Obj;
   Ref<ParticleSystem> Blood_Particle;
@@ -40,6 +54,7 @@ class BotAI : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter(const Contact& c) override;
   void OnTriggerExit(const Contact& c) override;
 
@@ -55,22 +70,17 @@ class BotAI : public Behaviour {
   void Move();
   void Walk();
   void Stop();
+  // isDying, and the round told (it keeps the dying for the eye laser).
+  void beginDying();
   void setAnimWalking(bool on);
   void playClip(const char* name);
   Routine DeadthAnimation();
   Routine Wait_For_Player_Fall_Down();
 
-  Ref<Transform> TargetEnd;
-  float speed = 2;
   Ref<Animator> anim;
   Ref<AudioSource> shoot;
   Ref<GameObject> deathZone;
-  bool isWalking = false;
-  bool AIChecked = false;
-  bool isStopped = false;
   int model_ = -1;
-  int animWalking_ = -1;        // the "isWalking" last set; -1 before the first
-  const char* clip_ = nullptr;  // the clip last played on Anim_Obj
 
   friend void registerBotAI(TypeRegistry& r);
 };

@@ -1,5 +1,7 @@
 #include "redlight/game_manager.h"
 
+#include <algorithm>
+
 #include "audio/audio_source.h"
 #include "core/world.h"
 #include "fx/particle_system.h"
@@ -52,6 +54,8 @@ void GameManager::onClockSet() {
 
 void GameManager::SpawnBots() {
   bots_.clear();
+  botIds_.clear();
+  dying_.clear();
   GameObject* tmpl = Bot.get();
   if (!tmpl) return;
   // A bot shows one of its models and picks it at its own start: the copies leave the
@@ -64,8 +68,30 @@ void GameManager::SpawnBots() {
     GameObject* at = p.get();
     if (!at) continue;
     Transform& t = at->transform();
-    bots_.emplace_back(&world().instantiate(*tmpl, t.position(), t.rotation(), models));
+    GameObject& bot = world().instantiate(*tmpl, t.position(), t.rotation(), models);
+    bots_.emplace_back(&bot);
+    botIds_.push_back(bot.id());
   }
+}
+
+namespace {
+auto dyingAt(std::vector<GameManager::DyingBot>& list, uint64_t id) {
+  return std::lower_bound(list.begin(), list.end(), id,
+                          [](const GameManager::DyingBot& d, uint64_t i) { return d.id < i; });
+}
+}  // namespace
+
+void GameManager::noteDying(BotAI& bot) {
+  const uint64_t id = bot.gameObject().id();
+  if (!std::binary_search(botIds_.begin(), botIds_.end(), id)) return;
+  auto at = dyingAt(dying_, id);
+  if (at != dying_.end() && at->id == id) return;
+  dying_.insert(at, DyingBot{id, &bot, &bot.transform()});
+}
+
+void GameManager::forgetDying(const BotAI& bot) {
+  auto at = dyingAt(dying_, bot.gameObject().id());
+  if (at != dying_.end() && at->bot == &bot) dying_.erase(at);
 }
 
 void GameManager::weatherAndBlade(int lvl) {

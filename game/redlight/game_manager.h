@@ -26,6 +26,7 @@
 
 namespace ft {
 
+class BotAI;
 class Transform;
 
 // What ended a lost round, as the fail dialog tells it.
@@ -81,6 +82,18 @@ class GameManager : public RoundManager {
 
   // The bots made at scene start (for tests and tools).
   const std::vector<Ref<GameObject>>& bots() const { return bots_; }
+  // A bot of this round has begun to die (BotAI says so when it does): the eye laser looks
+  // for its target among these instead of over the whole crowd. Kept in the order of
+  // bots(); a bot that is not one of them, or is noted again, is ignored. A bot leaves the
+  // list when it is destroyed (BotAI::OnDestroy), so the entries are plain pointers.
+  struct DyingBot {
+    uint64_t id;  // its object's
+    BotAI* bot;
+    const Transform* at;  // its transform
+  };
+  void noteDying(BotAI& bot);
+  void forgetDying(const BotAI& bot);
+  const std::vector<DyingBot>& dyingBots() const { return dying_; }
   bool laserFired() const { return IS_Lazer; }
 
   // The player's death notes its cause; the first one noted in a round stays.
@@ -129,6 +142,8 @@ class GameManager : public RoundManager {
   double walkStart_ = -1;  // game time the current walk phase began; < 0 on red
   float walkLength_ = 0;
   std::vector<Ref<GameObject>> bots_;
+  std::vector<uint64_t> botIds_;  // the object ids of bots_, ascending as they were made
+  std::vector<DyingBot> dying_;   // ascending ids
 };
 
 void registerGameManager(TypeRegistry& r);

@@ -19,12 +19,11 @@ Vec3 Laser_Aim::chooseTarget() const {
   if (GameManager* gm = GameManager::instance.get()) {
     float best = std::numeric_limits<float>::max();
     Vec3 at;
-    for (const Ref<GameObject>& b : gm->bots()) {
-      GameObject* o = b.get();
-      if (!o) continue;
-      const BotAI* ai = o->getComponent<BotAI>();
-      if (!ai || !ai->isDying || !ai->isInDeathZone) continue;
-      const Vec3 bp = o->transform().position();
+    // Only a dying bot can be a shot one: the round keeps those, in the crowd's order.
+    for (const GameManager::DyingBot& b : gm->dyingBots()) {
+      const BotAI* ai = b.bot;
+      if (!ai->isDying || !ai->isInDeathZone) continue;
+      const Vec3 bp = b.at->position();
       const float d = distance(bp, pp);
       if (d < best) {
         best = d;

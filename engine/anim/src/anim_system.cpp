@@ -11,14 +11,16 @@
 namespace ft {
 
 // The components lie apart on the heap and each one's work is short: ask for the one a
-// few places ahead, so its cache misses overlap with this one's work.
+// few places ahead, so its cache misses overlap with this one's work. An update reads the
+// first two cache lines of an Animator or an Animation (their hot fields sit there).
 template <class T>
 void AnimSystem::prefetchAhead(const std::vector<T*>& list, size_t i) {
-  constexpr size_t kAhead = 4;
+  constexpr size_t kAhead = 8;
   if (i + kAhead >= list.size()) return;
   if (const T* c = list[i + kAhead]) {
     const char* p = reinterpret_cast<const char*>(c);
-    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(p + off);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
   }
 }
 
@@ -40,21 +42,65 @@ void AnimSystem::compact() {
   animators_.compact();
 }
 
+bool AnimSystem::leaveToClipPlayer(Animator& a, size_t layer, int state, const ClipBinding& b,
+                                   const Clip& clip, float t) {
+  if (ClipBinding::switches() != switchesAtStart_) return false;
+  Animation* p = a.clipPlayer();
+  if (!p || p->slot_ < 0 || !p->playing_ || p->current_ < 0) return false;
+  const Animation::ClipState& st = p->states_[static_cast<size_t>(p->current_)];
+  if (!st.clip) return false;
+  Animator::Cover& c = a.covers_[layer];
+  const uint64_t hierarchy = Transform::hierarchyVersion();
+  if (c.mine != &b || c.theirs != &st.binding || c.mineGeneration != b.generation() ||
+      c.theirsGeneration != st.binding.generation() || c.hierarchy != hierarchy) {
+    c.mine = &b;
+    c.theirs = &st.binding;
+    c.mineGeneration = b.generation();
+    c.theirsGeneration = st.binding.generation();
+    c.hierarchy = hierarchy;
+    c.covered = b.coveredBy(clip, st.binding, *st.clip);
+  }
+  if (!c.covered) return false;
+  left_.push_back(LeftPose{&a, layer, state, &clip, t, p, st.clip.get()});
+  return true;
+}
+
 void AnimSystem::update(float dt) {
   compact();
   const bool sample = sampling_;
   poses_.clear();
+  ++serial_;
+  switchesAtStart_ = ClipBinding::switches();
   // Counts taken up front: a component enabled by a track starts next frame.
   const std::vector<Animator*>& animators = animators_.items();
   for (size_t i = 0, n = animators.size(); i < n; ++i) {
     prefetchAhead(animators, i);
-    if (Animator* a = animators[i]) a->advance(dt, sample, &poses_);
+    if (Animator* a = animators[i])
+      if (sample || !a->stepQuietly(dt)) a->advance(dt, sample, &poses_, this);
   }
   const std::vector<Animation*>& animations = animations_.items();
   for (size_t i = 0, n = animations.size(); i < n; ++i) {
     prefetchAhead(animations, i);
-    if (Animation* a = animations[i]) a->advance(dt, sample, &poses_);
+    Animation* a = animations[i];
+    if (!a) continue;
+    if (!sample && !a->autoPlayPending_) {
+      if (a->playing_) a->stepClock(dt);
+      continue;
+    }
+    if (a->advance(dt, sample, &poses_)) {
+      a->posedIn_ = serial_;
+      a->posedClip_ = a->currentClip_;
+    }
   }
+  leftCount_ = left_.size();
+  // A track switched an object and its callbacks may have stopped a clip player that was
+  // to pose: the poses left to one that did not pose are written now.
+  if (ClipBinding::switches() != switchesAtStart_)
+    for (const LeftPose& e : left_)
+      if (e.by->posedIn_ != serial_ || e.by->posedClip_ != e.byClip)
+        e.animator->bindings_[e.layer][static_cast<size_t>(e.state)].apply(
+            *e.clip, e.animator->transform(), e.time, &poses_);
+  left_.clear();
   poses_.clear();  // no clip pointers kept across frames
   compact();
 }

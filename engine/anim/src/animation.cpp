@@ -46,6 +46,8 @@ void Animation::play(std::string_view name) {
   ClipState* s = state(name);
   if (!s) return;
   current_ = static_cast<int>(s - states_.data());
+  currentClip_ = s->clip.get();
+  currentSpeed_ = s->speed;
   time_ = 0;
   playing_ = true;
   if (s->binding.bound()) s->binding.refresh(*s->clip, transform());
@@ -70,7 +72,10 @@ bool Animation::isPlaying(std::string_view name) const {
 }
 
 void Animation::setSpeed(std::string_view name, float s) {
-  if (ClipState* st = state(name)) st->speed = s;
+  if (ClipState* st = state(name)) {
+    st->speed = s;
+    if (current_ >= 0 && st == &states_[static_cast<size_t>(current_)]) currentSpeed_ = s;
+  }
 }
 
 float Animation::clipSpeed(std::string_view name) const {
@@ -104,18 +109,18 @@ void Animation::OnDestroy() {
   OnDisable();
 }
 
-void Animation::advance(float dt, bool sample, PoseCache* poses) {
+bool Animation::advance(float dt, bool sample, PoseCache* poses) {
   if (autoPlayPending_) {
     autoPlayPending_ = false;
     if (!playing_ && !defaultClip.empty()) play(defaultClip);
   }
-  if (!playing_) return;
-  ClipState& s = states_[static_cast<size_t>(current_)];
-  const Clip& clip = *s.clip;
-  time_ += dt * speed * s.speed;
-  // The end pose (or the start, played backwards) is the last one a once clip shows.
-  if (clip.wrap == WrapMode::Once && (time_ >= clip.length || time_ < 0)) playing_ = false;
-  if (sample) s.binding.apply(clip, transform(), clip.wrapTime(time_), poses);
+  if (!playing_) return false;
+  const Clip& clip = *currentClip_;
+  stepClock(dt);
+  if (!sample) return false;
+  states_[static_cast<size_t>(current_)].binding.apply(clip, transform(), clip.wrapTime(time_),
+                                                       poses);
+  return true;
 }
 
 }  // namespace ft

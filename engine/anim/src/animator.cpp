@@ -5,6 +5,7 @@
 
 #include "anim/anim_assets.h"
 #include "anim/anim_system.h"
+#include "anim/animation.h"
 #include "core/world.h"
 
 namespace ft {
@@ -34,13 +35,17 @@ void Animator::warnOnce(const std::string& key, const std::string& line) const {
   world().logHub().write("Animator on '" + gameObject().name() + "': " + line);
 }
 
-bool Animator::ensureBound() const {
-  if (bindTried_ && boundName_ == controller) return data_ != nullptr;
+bool Animator::bind() const {
   bindTried_ = true;
+  boundOk_ = false;
   boundName_ = controller;
   data_.reset();
   values_.clear();
-  layers_.clear();
+  clock0_ = LayerClock();
+  moreClocks_.clear();
+  bindings_.clear();
+  covers_.clear();
+  layerCount_ = 0;
   if (controller.empty()) {
     warnOnce("\x01controller", "no controller set");
     return false;
@@ -51,14 +56,25 @@ bool Animator::ensureBound() const {
     warnOnce("\x01controller:" + controller, std::string("controller skipped: ") + e.what());
     return false;
   }
-  for (const ParamDef& p : data_->parameters) values_.push_back(p.defaultValue ? 1 : 0);
-  layers_.resize(data_->layers.size());
-  for (size_t i = 0; i < layers_.size(); ++i) {
-    const LayerDef& d = data_->layers[i];
-    layers_[i].state = d.defaultState;
-    layers_[i].time = 0;
-    layers_[i].bindings.assign(d.states.size(), ClipBinding());
+  if (data_->layers.size() > kMaxLayers) {
+    warnOnce("\x01controller:" + controller,
+             "controller skipped: more than " + std::to_string(kMaxLayers) + " layers");
+    data_.reset();
+    return false;
   }
+  for (const ParamDef& p : data_->parameters) values_.push_back(p.defaultValue ? 1 : 0);
+  layerCount_ = static_cast<uint16_t>(data_->layers.size());
+  if (layerCount_ > 1) moreClocks_.resize(layerCount_ - 1);
+  bindings_.resize(layerCount_);
+  covers_.resize(layerCount_);
+  for (size_t i = 0; i < layerCount_; ++i) {
+    const LayerDef& d = data_->layers[i];
+    clock(i).state = d.defaultState;
+    clock(i).time = 0;
+    clock(i).rate = d.states[static_cast<size_t>(d.defaultState)].speed;
+    bindings_[i].assign(d.states.size(), ClipBinding());
+  }
+  boundOk_ = true;
   return true;
 }
 
@@ -109,50 +125,51 @@ bool Animator::hasParameter(std::string_view name) const {
   return ensureBound() && data_->parameterIndex(name) >= 0;
 }
 
-const Animator::LayerState* Animator::layerAt(int layer) const {
-  if (!ensureBound() || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return nullptr;
-  return &layers_[static_cast<size_t>(layer)];
+const Animator::LayerClock* Animator::clockAt(int layer) const {
+  if (!ensureBound() || layer < 0 || static_cast<size_t>(layer) >= layerCount_) return nullptr;
+  return &clock(static_cast<size_t>(layer));
 }
 
-void Animator::enter(LayerState& l, int state) {
+void Animator::enter(size_t layer, int state) {
+  LayerClock& l = clock(layer);
+  const StateDef& s = data_->layers[layer].states[static_cast<size_t>(state)];
   l.state = state;
   l.time = 0;
+  l.rate = s.speed;
   l.quiet = false;
-  const LayerDef& d = data_->layers[static_cast<size_t>(&l - layers_.data())];
-  const StateDef& s = d.states[static_cast<size_t>(state)];
-  ClipBinding& b = l.bindings[static_cast<size_t>(state)];
+  ClipBinding& b = bindings_[layer][static_cast<size_t>(state)];
   if (s.clip && b.bound()) b.refresh(*s.clip, transform());
 }
 
 void Animator::play(std::string_view state, int layer) {
   if (!ensureBound()) return;
-  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
+  if (layer < 0 || static_cast<size_t>(layer) >= layerCount_) {
     warnOnce("\x01layer" + std::to_string(layer), "no layer " + std::to_string(layer));
     return;
   }
-  LayerState& l = layers_[static_cast<size_t>(layer)];
-  int s = data_->layers[static_cast<size_t>(layer)].stateIndex(state);
+  const size_t li = static_cast<size_t>(layer);
+  int s = data_->layers[li].stateIndex(state);
   if (s < 0) {
     warnOnce("\x01state:" + std::string(state),
              "no state '" + std::string(state) + "' in layer " + std::to_string(layer));
     return;
   }
-  if (s != l.state) enter(l, s);
+  if (s != clock(li).state) enter(li, s);
 }
 
 const std::string& Animator::currentStateName(int layer) const {
   static const std::string none;
-  const LayerState* l = layerAt(layer);
+  const LayerClock* l = clockAt(layer);
   if (!l) return none;
   return data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(l->state)].name;
 }
 
 bool Animator::isInState(std::string_view state, int layer) const {
-  return layerAt(layer) && currentStateName(layer) == state;
+  return clockAt(layer) && currentStateName(layer) == state;
 }
 
 float Animator::normalizedTime(int layer) const {
-  const LayerState* l = layerAt(layer);
+  const LayerClock* l = clockAt(layer);
   if (!l) return 0;
   const StateDef& s =
       data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(l->state)];
@@ -160,7 +177,7 @@ float Animator::normalizedTime(int layer) const {
 }
 
 int Animator::layerCount() const {
-  return ensureBound() ? static_cast<int>(layers_.size()) : 0;
+  return ensureBound() ? static_cast<int>(layerCount_) : 0;
 }
 
 const ControllerData* Animator::controllerData() const {
@@ -168,8 +185,8 @@ const ControllerData* Animator::controllerData() const {
 }
 
 void Animator::rebind() {
-  for (LayerState& l : layers_)
-    for (ClipBinding& b : l.bindings) b.reset();
+  for (auto& layer : bindings_)
+    for (ClipBinding& b : layer) b.reset();
 }
 
 void Animator::OnEnable() {
@@ -184,7 +201,7 @@ void Animator::OnDestroy() {
   OnDisable();
 }
 
-bool Animator::noneCanFire(const LayerState& l, size_t layer) const {
+bool Animator::noneCanFire(const LayerClock& l, size_t layer) const {
   const LayerDef& d = data_->layers[layer];
   for (const Transition& t : d.transitions) {
     bool any = t.from == Transition::kAnyState;
@@ -199,14 +216,31 @@ bool Animator::noneCanFire(const LayerState& l, size_t layer) const {
   return true;
 }
 
+Animation* Animator::clipPlayer() {
+  const uint64_t layout = world().layoutVersion();
+  if (layout != clipPlayerLayout_) {
+    clipPlayer_ = gameObject().getComponent<Animation>();
+    clipPlayerLayout_ = layout;
+  }
+  return clipPlayer_.get();
+}
+
 void Animator::advance(float dt, bool sample, PoseCache* poses) {
+  advance(dt, sample, poses, nullptr);
+}
+
+void Animator::advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys) {
   if (!ensureBound()) return;
-  for (size_t li = 0; li < layers_.size(); ++li) {
-    LayerState& l = layers_[li];
+  for (size_t li = 0; li < layerCount_; ++li) {
+    LayerClock& l = clock(li);
+    if (l.quiet && !sample) {
+      l.time += dt * speed * l.rate;
+      continue;
+    }
     const LayerDef& d = data_->layers[li];
     const StateDef* s = &d.states[static_cast<size_t>(l.state)];
     if (l.quiet) {
-      l.time += dt * speed * s->speed;
+      l.time += dt * speed * l.rate;
     } else {
       float prevN = l.time / s->length();
       l.time += dt * speed * s->speed;
@@ -228,16 +262,19 @@ void Animator::advance(float dt, bool sample, PoseCache* poses) {
             consumed = true;
           }
         if (consumed) stir();  // the layers after this one see the trigger gone
-        enter(l, t.to);
+        enter(li, t.to);
         s = &d.states[static_cast<size_t>(l.state)];
         fired = true;
         break;
       }
       if (!fired) l.quiet = noneCanFire(l, li);
     }
-    if (sample && s->clip)
-      l.bindings[static_cast<size_t>(l.state)].apply(*s->clip, transform(), poseTime(*s, l.time),
-                                                     poses);
+    if (sample && s->clip) {
+      ClipBinding& b = bindings_[li][static_cast<size_t>(l.state)];
+      const float t = poseTime(*s, l.time);
+      if (!sys || !sys->leaveToClipPlayer(*this, li, l.state, b, *s->clip, t))
+        b.apply(*s->clip, transform(), t, poses);
+    }
   }
 }
 

@@ -10,6 +10,7 @@ Transform* ClipBinding::resolve(const Track& t, Transform& root) const {
 }
 
 void ClipBinding::setTarget(size_t i, Transform* tr) {
+  if (raw_[i] != tr) ++generation_;
   targets_[i] = tr;
   raw_[i] = tr;
   missing_[i] = tr ? 0 : 1;
@@ -20,6 +21,7 @@ void ClipBinding::bind(const Clip& clip, Transform& root) {
   targets_.assign(n, Ref<Transform>());
   missing_.assign(n, 1);
   raw_.assign(n, nullptr);
+  ++generation_;
   for (size_t i = 0; i < n; ++i) setTarget(i, resolve(clip.tracks[i], root));
   checked_ = Transform::hierarchyVersion();
   bound_ = true;
@@ -29,6 +31,42 @@ void ClipBinding::refresh(const Clip& clip, Transform& root) {
   if (!bound_ || targets_.size() != clip.tracks.size()) return bind(clip, root);
   for (size_t i = 0; i < targets_.size(); ++i)
     if (missing_[i]) setTarget(i, resolve(clip.tracks[i], root));
+}
+
+namespace {
+// What a track writes: rotations given as angles or as quaternions land in the same place.
+int kindOf(TrackProperty p) {
+  switch (p) {
+    case TrackProperty::LocalPosition:
+      return 0;
+    case TrackProperty::LocalScale:
+      return 1;
+    case TrackProperty::LocalEulerAngles:
+    case TrackProperty::LocalRotation:
+      return 2;
+    case TrackProperty::Active:
+      break;
+  }
+  return 3;
+}
+}  // namespace
+
+bool ClipBinding::coveredBy(const Clip& clip, const ClipBinding& later,
+                            const Clip& laterClip) const {
+  const uint64_t version = Transform::hierarchyVersion();
+  if (!bound_ || !later.bound_ || checked_ != version || later.checked_ != version ||
+      raw_.size() != clip.tracks.size() || later.raw_.size() != laterClip.tracks.size())
+    return false;
+  for (size_t i = 0; i < raw_.size(); ++i) {
+    const int kind = kindOf(clip.tracks[i].property);
+    if (kind == 3) return false;
+    if (!raw_[i]) continue;  // missing: writes nothing
+    bool found = false;
+    for (size_t j = 0; !found && j < later.raw_.size(); ++j)
+      found = later.raw_[j] == raw_[i] && kindOf(laterClip.tracks[j].property) == kind;
+    if (!found) return false;
+  }
+  return true;
 }
 
 size_t ClipBinding::missingTracks() const {
@@ -69,12 +107,18 @@ void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* p
         break;
       case TrackProperty::LocalEulerAngles:
       case TrackProperty::LocalRotation:
-        tr->setLocalRotation(cached ? cached[i].q : track.sampleQuat(t));
+        if (cached)
+          tr->setLocalUnitRotation(cached[i].q);
+        else
+          tr->setLocalRotation(track.sampleQuat(t));
         break;
       case TrackProperty::Active: {
         bool on = cached ? cached[i].on : track.sampleFlag(t);
         GameObject& o = tr->gameObject();
-        if (o.activeSelf() != on) o.setActive(on);
+        if (o.activeSelf() != on) {
+          ++switches_;
+          o.setActive(on);
+        }
         break;
       }
     }

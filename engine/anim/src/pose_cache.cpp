@@ -27,7 +27,7 @@ const PoseCache::Value* PoseCache::at(const Clip& clip, float t) {
         break;
       case TrackProperty::LocalEulerAngles:
       case TrackProperty::LocalRotation:
-        v.q = tr.sampleQuat(t);
+        v.q = tr.sampleQuat(t).normalized();  // once for every figure that takes it
         break;
       case TrackProperty::Active:
         v.on = tr.sampleFlag(t);

@@ -33,6 +33,7 @@ void GameObject::setActive(bool active) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->objectActive_ = activeInHierarchy_;
   ++world_->layout_;
   Component& ref = *c;
   components_.push_back(std::move(c));

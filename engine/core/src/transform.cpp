@@ -40,7 +40,9 @@ void Transform::setLocalPosition(Vec3 p) {
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
-  q = q.normalized();
+  setLocalUnitRotation(q.normalized());
+}
+void Transform::setLocalUnitRotation(Quat q) {
   if (sameBits(q, localRot_)) return;
   localRot_ = q;
   bumpVersion();

@@ -64,8 +64,8 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     ref.constructing_ = true;
     constructing_.push_back(&ref);
   } else {
-    ref.activeInHierarchy_ =
-        ref.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    ref.setActiveInHierarchy(ref.activeSelf_ &&
+                             (!parent || parent->gameObject().activeInHierarchy()));
   }
   return ref;
 }
@@ -97,7 +97,7 @@ void World::endConstruction() {
     bool active = true;
     for (Transform* t = o->transform_; t && active; t = t->parent())
       active = t->gameObject().activeSelf_;
-    o->activeInHierarchy_ = active;
+    o->setActiveInHierarchy(active);
   }
   for (GameObject* o : batch) wake(*o);
 }
@@ -107,6 +107,8 @@ void World::registerComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->order_ = nextOrder_++;
     behaviours_.push_back(b);
+    if (b->hasUpdate_) updaters_.push_back(b);
+    if (b->hasFixedUpdate_) fixedUpdaters_.push_back(b);
   }
   if (!c.owner_->constructing_) {
     c.awoken_ = true;
@@ -143,7 +145,7 @@ void World::deliverDisable(Component& c) {
 void World::propagateActive(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now != o.activeInHierarchy_) {
-    o.activeInHierarchy_ = now;
+    o.setActiveInHierarchy(now);
     ++activity_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -320,7 +322,7 @@ void World::destroyNow(GameObject& o) {
   // Gone before its batch woke: the batch must not wake it.
   if (o.constructing_) std::erase(constructing_, &o);
   bool wasActive = o.activeInHierarchy_;
-  o.activeInHierarchy_ = false;
+  o.setActiveInHierarchy(false);
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (wasActive) deliverDisable(c);
@@ -361,6 +363,8 @@ void World::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
+  std::erase_if(updaters_, [](Behaviour* b) { return b->destroyed(); });
+  std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->destroyed(); });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyed(); });
   for (auto& o : objects_)
     if (!o->destroyed()) std::erase_if(o->components_, [](auto& c) { return c->destroyed(); });
@@ -554,6 +558,23 @@ void World::runTimers() {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+// The behaviours lie apart on the heap and a crowd's are quick to run: ask for the first
+// two cache lines of the one a few places ahead, so its misses overlap with this one's work.
+void prefetchAhead(const std::vector<Behaviour*>& list, size_t i) {
+  constexpr size_t kAhead = 8;
+  if (i + kAhead >= list.size()) return;
+  const char* p = reinterpret_cast<const char*>(list[i + kAhead]);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+}
+}  // namespace
+
+// Started and isActiveAndEnabled(), from the behaviour's own memory.
+bool World::stepDue(const Behaviour& b) {
+  return b.started_ && b.enabled_ && b.objectActive_ && b.life_.alive();
+}
+
 void World::setFixedDeltaTime(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0 || seconds > time_.maxDeltaTime)
     throw std::invalid_argument("fixed step: " + std::to_string(seconds) +
@@ -593,9 +614,10 @@ void World::step(float unscaledDt) {
   for (int steps = 0; time_.fixedAccumulator + 1e-7 >= fdt && steps < maxSteps; ++steps) {
     time_.fixedAccumulator -= fdt;
     time_.inFixedStep = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+      prefetchAhead(fixedUpdaters_, i);
+      Behaviour* b = fixedUpdaters_[i];
+      if (stepDue(*b)) b->FixedUpdate();
     }
     for (auto& s : systems_) s->fixedStep(fdt);
     time_.inFixedStep = false;
@@ -604,9 +626,10 @@ void World::step(float unscaledDt) {
   if (time_.fixedAccumulator > fdt) time_.fixedAccumulator = 0;  // dropped steps: don't spiral
 
   runStarts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->Update();
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    prefetchAhead(updaters_, i);
+    Behaviour* b = updaters_[i];
+    if (stepDue(*b)) b->Update();
   }
   for (auto& s : systems_) s->update(time_.deltaTime);
 

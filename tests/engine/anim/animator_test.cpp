@@ -203,5 +203,79 @@ TEST_F(AnimatorTest, AClipPlayerOnTheSameFigureHasTheLastWord) {
   EXPECT_NEAR(fig.transform().localPosition().x, 3.75f, 1e-4f);
 }
 
+// A layer's pose that the figure's clip player overwrites in the same update is left to
+// it; any track the clip player does not pose must still come from the state machine.
+TEST_F(AnimatorTest, APoseLeftToTheClipPlayerIsOnlyOneItOverwrites) {
+  struct Case {
+    const char* name;
+    const char* clip;  // what the clip player plays; null: no clip player
+    bool stop, disable;
+    size_t left;      // layer poses left to it
+    bool rootFromSm;  // the root's position is the Walk state's
+    bool armFromSm;   // the arm's rotation is the Waving state's
+  };
+  const Case cases[] = {
+      {"covers the base layer", "SlideClamp", false, false, 1, false, true},
+      {"covers the arms layer", "Wave", false, false, 1, true, false},
+      {"stopped", "SlideClamp", true, false, 0, true, true},
+      {"disabled", "SlideClamp", false, true, 0, true, true},
+      {"none", nullptr, false, false, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& f = makeFigure("Runner");
+    auto* m = f.addComponent<Animator>();
+    m->controller = "Test";
+    m->setBool("walk", true);  // Walk poses the root, Waving the arm
+    Animation* p = nullptr;
+    if (c.clip) {
+      p = f.addComponent<Animation>();
+      p->clips = {c.clip};
+      p->play(c.clip);
+      if (c.stop) p->stop();
+      if (c.disable) p->setEnabled(false);
+    }
+    step(3);
+    EXPECT_EQ(world.system<AnimSystem>()->posesLeftToClipPlayers(), c.left);
+    // Walk (speed 2) is 0.5 s into SlideLoop; the clip player 0.375 s into its clip.
+    const float smX = 5, playerX = 3.75f;
+    EXPECT_NEAR(f.transform().localPosition().x, c.rootFromSm ? smX : playerX, 1e-4f);
+    // Waving entered on the first step: 0.25 s into Wave, the arm at 90 degrees; the clip
+    // player's Wave is 0.375 s in, at 45.
+    const Quat arm = part(f, "Arm").localRotation();
+    EXPECT_LT(angleBetween(arm, Quat::euler({0, 0, c.armFromSm ? 90.0f : 45.0f})), 0.1f);
+    world.destroy(f);
+    step();
+  }
+}
+
+// A track that switches an object off runs its callbacks inside the update; one that stops
+// a figure's clip player before it poses leaves the state machine's pose to be written.
+class StopsOnDisable : public Behaviour {
+ public:
+  Ref<Animation> target;
+  void OnDisable() override {
+    if (target) target->stop();
+  }
+};
+
+TEST_F(AnimatorTest, APoseLeftToAClipPlayerStoppedMidUpdateIsWrittenAfterAll) {
+  GameObject& switcher = makeFigure("Switcher");
+  auto* parts = switcher.addComponent<Animation>();
+  parts->clips = {"Parts"};
+  parts->play("Parts");                     // switches its lamp off at 0.5 s
+  auto* p = fig.addComponent<Animation>();  // after the switcher's in the update
+  p->clips = {"SlideClamp"};
+  p->play("SlideClamp");
+  part(switcher, "Lamp").gameObject().addComponent<StopsOnDisable>()->target = p;
+  sm->setBool("walk", true);
+  step(3);
+  EXPECT_NEAR(fig.transform().localPosition().x, 3.75f, 1e-4f) << "the clip player's pose";
+  step();
+  EXPECT_FALSE(part(switcher, "Lamp").gameObject().activeSelf());
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_NEAR(fig.transform().localPosition().x, 7.5f, 1e-4f) << "the Walk state's pose";
+}
+
 }  // namespace
 }  // namespace ft::test

@@ -144,5 +144,55 @@ TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdate) {
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "r.OnDisable"), 1);
 }
 
+// A step walks only the behaviours whose type has the callback: wherever the override is
+// declared (in a base between the type and Behaviour, or privately), it must still run,
+// in creation order among the others.
+class InheritsItsUpdates : public Recorder {};
+class StartOnly : public Behaviour {
+ public:
+  void Start() override { journal().push_back("s.Start"); }
+};
+class PrivateUpdates : public Behaviour {
+ public:
+  int updates = 0, fixedUpdates = 0;
+
+ private:
+  void Update() override {
+    ++updates;
+    journal().push_back("p.Update");
+  }
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+
+TEST_F(Lifecycle, UpdatesReachEveryTypeThatHasThemWhereverTheyAreDeclared) {
+  static_assert(!Behaviour::hasOwnUpdate<StartOnly>() &&
+                !Behaviour::hasOwnFixedUpdate<StartOnly>());
+  TypeRegistry::global()
+      .add<InheritsItsUpdates>("InheritsItsUpdates")
+      .field("label", &Recorder::label);
+  auto* a = world.createObject("a").addComponent<Recorder>();
+  world.createObject("s").addComponent<StartOnly>();
+  GameObject& original = world.createObject("i");
+  auto* inherited = original.addComponent<InheritsItsUpdates>();
+  inherited->label = "i";
+  auto* p = world.createObject("p").addComponent<PrivateUpdates>();
+  // A copy made through the type registry, as a scene or a spawn makes it.
+  auto* copy = world.instantiate(original).getComponent<InheritsItsUpdates>();
+  ASSERT_NE(copy, nullptr);
+  copy->label = "c";
+  const std::vector<Recorder*> recorders{a, inherited, copy};
+  for (Recorder* r : recorders) r->logUpdates = true;
+  frames(world, 1);
+  std::vector<std::string> updates;
+  for (const std::string& e : journal())
+    if (e.ends_with(".Update")) updates.push_back(e);
+  EXPECT_EQ(updates, (std::vector<std::string>{"r.Update", "i.Update", "p.Update", "c.Update"}));
+  EXPECT_LT(indexOf("s.Start"), journal().size());
+  frames(world, 59);
+  for (Recorder* r : recorders) EXPECT_NEAR(r->fixedUpdates, 50, 1);
+  EXPECT_NEAR(p->fixedUpdates, 50, 1);
+  EXPECT_EQ(p->updates, 60);
+}
+
 }  // namespace
 }  // namespace ft::test

@@ -136,6 +136,38 @@ TEST(Bots, TheyWalkTowardTheTargetOnGreenAndTheCutterKillsThemWithoutAShot) {
   EXPECT_FALSE(bs[0]->isDying);
 }
 
+// The eye laser looks for its target among the dying the round keeps: a bot shot on red
+// and one cut by the blade are both there, in the crowd's order, each once.
+TEST(Bots, TheRoundKeepsEveryDyingBotInTheCrowdsOrder) {
+  DollRun run(crowd(4, "[2]", "[2]"), 8);
+  GameManager& gm = run.openDoll(3);
+  run.rt.frame();
+  std::vector<BotAI*> bs = bots(gm);
+  for (BotAI* b : bs) b->intelligence = 101;  // they all stop on red
+  bs[1]->intelligence = -1;                   // but this one
+  run.startRound();
+  run.rt.seconds(0.5);
+  EXPECT_TRUE(gm.dyingBots().empty());
+  run.rt.object("Blade")->transform().setPosition(bs[3]->transform().position());
+  run.rt.seconds(0.5);
+  ASSERT_TRUE(bs[3]->isDying);
+  ASSERT_TRUE(run.untilRed());
+  run.rt.frames(2);
+  ASSERT_TRUE(bs[1]->isDying);
+  bs[1]->Cutter_Death();  // already dying: noted once
+  gm.noteDying(*bs[3]);
+  std::vector<BotAI*> kept, dying;
+  for (const auto& b : gm.dyingBots()) kept.push_back(b.bot);
+  for (BotAI* b : bs)
+    if (b->isDying) dying.push_back(b);
+  EXPECT_EQ(kept, dying);
+  EXPECT_FALSE(bs[0]->isDying);
+  // A bot that is not one of the round's is not taken in.
+  BotAI& stranger = *run.rt.world().instantiate(*gm.Bot).getComponent<BotAI>();
+  gm.noteDying(stranger);
+  EXPECT_EQ(gm.dyingBots().size(), dying.size());
+}
+
 // Objects in a tree, the root included.
 static int treeSize(const GameObject& o) {
   int n = 1;

@@ -119,6 +119,7 @@ TEST(LaserAim, TheBeamEndsOnThePlayerOnceShotOrOnTheShotBotNearestHim) {
     auto* ai = b->getComponent<BotAI>();
     ai->isDying = true;  // as the death rule leaves a bot shot in the field
     ai->isInDeathZone = true;
+    gm.noteDying(*ai);
   }
   run.rt.frame();
   EXPECT_LT(distance(aim->target(), bots[0]->transform().position() + chest), 1e-3f)
