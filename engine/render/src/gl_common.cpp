@@ -9,9 +9,11 @@ namespace ft::render_detail {
 
 namespace {
 
-GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name) {
+GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name,
+               std::string_view defines) {
   std::string src = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                          : "#version 330 core\n";
+  src += defines;
   src += body;
   GLuint s = glCreateShader(kind);
   const char* p = src.c_str();
@@ -30,10 +32,10 @@ GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name) 
 
 }  // namespace
 
-GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles,
-                    const char* name) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name);
+GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles, const char* name,
+                    std::string_view defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, defines);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, defines);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);

@@ -10,8 +10,18 @@ RenderContext::RenderContext(RenderOptions options) : opt_(std::move(options)) {
   if (epoxy_gl_version() < (opt_.gles ? 30 : 33))
     throw RenderError("the GL context is older than " + std::string(opt_.gles ? "ES 3.0" : "3.3"));
   using namespace shaders;
-  programs_.mesh = buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh");
-  programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow");
+  const std::string flatTextured = std::string(kFlatDefine) + kTexturedDefine;
+  const std::pair<MeshLight, std::string_view> looks[] = {
+      {MeshLight::Smooth, ""},
+      {MeshLight::Flat, kFlatDefine},
+      {MeshLight::SmoothTextured, kTexturedDefine},
+      {MeshLight::FlatTextured, flatTextured},
+      {MeshLight::VertexLit, kVertexLitDefine}};
+  for (const auto& [look, defines] : looks)
+    programs_.mesh[static_cast<int>(look)] =
+        buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh", defines);
+  // The shadow discs need no normal: the flat body's vertex stage.
+  programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow", kFlatDefine);
   programs_.particle = buildProgram(kParticleVs, kParticleFs, opt_.gles, "particle");
   programs_.text3d = buildProgram(kText3dVs, kText3dFs, opt_.gles, "text3d");
   programs_.ui = buildProgram(kUiVs, kUiFs, opt_.gles, "ui");
@@ -45,8 +55,8 @@ RenderContext::~RenderContext() {
       glDeleteBuffers(1, &g.ibo);
     }
   glDeleteBuffers(1, &instanceBuffer_);
-  for (GLuint p :
-       {programs_.mesh, programs_.shadow, programs_.particle, programs_.text3d, programs_.ui})
+  for (GLuint p : programs_.mesh) glDeleteProgram(p);
+  for (GLuint p : {programs_.shadow, programs_.particle, programs_.text3d, programs_.ui})
     glDeleteProgram(p);
 }
 
@@ -93,8 +103,6 @@ void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, cons
   const GpuMesh& g = meshes_[s][lod];
   glBindVertexArray(g.vao);
   glUseProgram(program);
-  if (program == programs_.mesh)
-    glUniform1i(glGetUniformLocation(program, "uFlat"), shape == MeshShape::Box ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.id);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -104,12 +112,18 @@ void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, cons
   stats_.triangles += meshTriangles_[s][lod] * static_cast<long>(n);
 }
 
+MeshLight RenderContext::lightOf(MeshShape shape, bool textured, bool vertexLit) {
+  const bool flat = shape == MeshShape::Box;  // eight shared corners: see buildShape
+  if (textured) return flat ? MeshLight::FlatTextured : MeshLight::SmoothTextured;
+  if (flat) return MeshLight::Flat;
+  return vertexLit ? MeshLight::VertexLit : MeshLight::Smooth;
+}
+
 void RenderContext::drawMesh(const GpuMesh& g, const Instance& in) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &in, GL_STREAM_DRAW);
   glBindVertexArray(g.vao);
-  glUseProgram(programs_.mesh);
-  glUniform1i(glGetUniformLocation(programs_.mesh, "uFlat"), 1);
+  glUseProgram(programs_.of(MeshLight::Flat));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_.id);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);

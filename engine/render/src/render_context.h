@@ -35,8 +35,14 @@ struct ResolvedMaterial {
   bool emissive = false;
 };
 
+// How a shape's colour is lit: each is a program of its own (shaders.h).
+enum class MeshLight { Smooth, Flat, SmoothTextured, FlatTextured, VertexLit };
+inline constexpr int kMeshLightCount = 5;
+
 struct Programs {
-  GLuint mesh = 0, shadow = 0, particle = 0, text3d = 0, ui = 0;
+  GLuint mesh[kMeshLightCount] = {};  // by MeshLight
+  GLuint shadow = 0, particle = 0, text3d = 0, ui = 0;
+  GLuint of(MeshLight l) const { return mesh[static_cast<int>(l)]; }
 };
 
 class RenderContext {
@@ -64,6 +70,8 @@ class RenderContext {
   // One instanced draw of `n` copies of a unit shape.
   void drawInstances(GLuint program, MeshShape shape, int lod, const Instance* data, size_t n,
                      GLuint tex);
+  // The program a batch of shapes is drawn with.
+  static MeshLight lightOf(MeshShape shape, bool textured, bool vertexLit);
   // One flat-shaded, untextured copy of a mesh of its own (a prism outline).
   void drawMesh(const GpuMesh& g, const Instance& in);
   // The buffer the instanced draws stream their copies through (a mesh's VAO reads it).

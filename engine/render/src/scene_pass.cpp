@@ -69,12 +69,14 @@ void ScenePass::begin(World&, Camera& cam, int width, int height) {
   float li = light ? light->intensity : 1.0f;
   Color amb = light ? light->ambient : Color{0.45f, 0.45f, 0.5f, 1};
   const Programs& p = ctx_.programs();
-  for (GLuint prog : {p.mesh, p.shadow, p.particle, p.text3d})
+  for (GLuint prog : {p.shadow, p.particle, p.text3d})
     setCommonUniforms(prog, vp, camPos, cam.fogColor, cam.fogDensity);
-  glUseProgram(p.mesh);
-  glUniform3f(glGetUniformLocation(p.mesh, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(glGetUniformLocation(p.mesh, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-  glUniform3f(glGetUniformLocation(p.mesh, "uAmbient"), amb.r, amb.g, amb.b);
+  for (GLuint prog : p.mesh) {
+    setCommonUniforms(prog, vp, camPos, cam.fogColor, cam.fogDensity);
+    glUniform3f(glGetUniformLocation(prog, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(glGetUniformLocation(prog, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(glGetUniformLocation(prog, "uAmbient"), amb.r, amb.g, amb.b);
+  }
 }
 
 // ---------------------------------------------------------------- gather and cull
@@ -193,7 +195,10 @@ void ScenePass::submitSolid() {
       glDisable(GL_CULL_FACE);  // seen from both sides
     else
       glEnable(GL_CULL_FACE);
-    ctx_.drawInstances(p.mesh, key.shape, key.lod, list.data(), list.size(), key.texture);
+    // The lowest detail of a round part is a few pixels across: lit per vertex. See-through
+    // ones are not, as their inner faces show.
+    const MeshLight light = RenderContext::lightOf(key.shape, key.texture != 0, key.lod == 2);
+    ctx_.drawInstances(p.of(light), key.shape, key.lod, list.data(), list.size(), key.texture);
     sinceFlush_ += list.size();
     // Software GL (llvmpipe) rasterizes a batch of draws on its worker threads only once
     // it is flushed, and until the swap otherwise: handing over the crowd in slices lets
@@ -226,7 +231,8 @@ void ScenePass::submitSolid() {
     while (j < transparent_.size() && transparent_[j].key == transparent_[i].key)
       run_.push_back(transparent_[j++].inst);
     const BatchKey& k = transparent_[i].key;
-    ctx_.drawInstances(p.mesh, k.shape, k.lod, run_.data(), run_.size(), k.texture);
+    ctx_.drawInstances(p.of(RenderContext::lightOf(k.shape, k.texture != 0, false)), k.shape, k.lod,
+                       run_.data(), run_.size(), k.texture);
     i = j;
   }
 }
