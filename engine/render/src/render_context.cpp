@@ -24,7 +24,6 @@ RenderContext::RenderContext(RenderOptions options) : opt_(std::move(options)) {
   programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow", kFlatDefine);
   programs_.particle = buildProgram(kParticleVs, kParticleFs, opt_.gles, "particle");
   programs_.text3d = buildProgram(kText3dVs, kText3dFs, opt_.gles, "text3d");
-  programs_.ui = buildProgram(kUiVs, kUiFs, opt_.gles, "ui");
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s)
     for (int l = 0; l < kLodCount; ++l) {
@@ -56,8 +55,20 @@ RenderContext::~RenderContext() {
     }
   glDeleteBuffers(1, &instanceBuffer_);
   for (GLuint p : programs_.mesh) glDeleteProgram(p);
-  for (GLuint p : {programs_.shadow, programs_.particle, programs_.text3d, programs_.ui})
-    glDeleteProgram(p);
+  for (GLuint p : {programs_.shadow, programs_.particle, programs_.text3d}) glDeleteProgram(p);
+  for (auto& looks : ui_)
+    for (GLuint p : looks)
+      if (p) glDeleteProgram(p);
+}
+
+GLuint RenderContext::uiProgram(UiLook look, bool radialFill) {
+  GLuint& p = ui_[static_cast<int>(look)][radialFill ? 1 : 0];
+  if (!p) {
+    std::string defines = "#define UI_LOOK " + std::to_string(static_cast<int>(look)) + "\n";
+    if (radialFill) defines += "#define RADIAL 1\n";
+    p = buildProgram(shaders::kUiVs, shaders::kUiFs, opt_.gles, "ui", defines);
+  }
+  return p;
 }
 
 void RenderContext::warnOnce(World& w, const std::string& line) {

@@ -39,9 +39,13 @@ struct ResolvedMaterial {
 enum class MeshLight { Smooth, Flat, SmoothTextured, FlatTextured, VertexLit };
 inline constexpr int kMeshLightCount = 5;
 
+// What the UI shader makes of a quad's pixels: each a program of its own (kUiFs).
+enum class UiLook { Plain, Textured, Text, Disc, Ring, Rounded };
+inline constexpr int kUiLookCount = 6;
+
 struct Programs {
   GLuint mesh[kMeshLightCount] = {};  // by MeshLight
-  GLuint shadow = 0, particle = 0, text3d = 0, ui = 0;
+  GLuint shadow = 0, particle = 0, text3d = 0;
   GLuint of(MeshLight l) const { return mesh[static_cast<int>(l)]; }
 };
 
@@ -54,6 +58,8 @@ class RenderContext {
 
   const RenderOptions& options() const { return opt_; }
   const Programs& programs() const { return programs_; }
+  // Built the first time a quad needs it.
+  GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }
   const FontAtlas& font() const { return font_; }
   bool fontOk() const { return fontOk_; }
@@ -80,6 +86,7 @@ class RenderContext {
  private:
   RenderOptions opt_;
   Programs programs_;
+  GLuint ui_[kUiLookCount][2] = {};
   GLuint instanceBuffer_ = 0;
   GpuMesh meshes_[kShapeCount][kLodCount];
   long meshTriangles_[kShapeCount][kLodCount] = {};

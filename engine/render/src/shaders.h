@@ -203,9 +203,9 @@ void main() {
 }
 )";
 
-// The UI: pixel-space quads. params: x kind (0 rect/texture, 1 text, 2 disc, 3 ring,
-// 4 rounded rect), y fill method (0 none, 1 horizontal, 2 vertical, 3 radial), z fill
-// amount, w corner radius in pixels.
+// The UI: pixel-space quads. params: x kind (UiQuadKind; the program is chosen by it),
+// y fill method (0 none, 1 horizontal, 2 vertical, 3 radial), z fill amount, w corner
+// radius in pixels.
 inline constexpr const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -230,6 +230,9 @@ void main() {
 )";
 
 inline constexpr const char* kUiFs = R"(
+// UI_LOOK (a #define of each program): 0 plain rect, 1 textured rect, 2 text, 3 disc,
+// 4 ring, 5 rounded rect; RADIAL for a radial fill. Only what the quad needs is worked
+// out for each of its pixels.
 uniform sampler2D uTex;
 in vec2 vUv;
 in vec2 vLocal;
@@ -238,35 +241,39 @@ in vec4 vParams;
 in vec2 vSize;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  int kind = int(vParams.x + 0.5);
-  int fill = int(vParams.y + 0.5);
   float amount = vParams.z;
+#ifdef RADIAL
+  vec2 d = vLocal - vec2(0.5);
+  float t = atan(d.x, -d.y) / 6.2831853;
+  if (t < 0.0) t += 1.0;
+  if (t > amount) discard;
+#else
+  int fill = int(vParams.y + 0.5);
   if (fill == 1 && vLocal.x > amount) discard;
   if (fill == 2 && 1.0 - vLocal.y > amount) discard;
-  if (fill == 3) {
-    vec2 d = vLocal - vec2(0.5);
-    float t = atan(d.x, -d.y) / 6.2831853;
-    if (t < 0.0) t += 1.0;
-    if (t > amount) discard;
-  }
+#endif
   vec4 c = vColor;
-  vec4 tex = texture(uTex, vUv);
-  if (kind == 1) c.a *= tex.r; else c *= tex;
+#if UI_LOOK == 1
+  c *= texture(uTex, vUv);
+#elif UI_LOOK == 2
+  c.a *= texture(uTex, vUv).r;
+#elif UI_LOOK >= 3
   vec2 p = (vLocal - vec2(0.5)) * vSize;
   float r = min(vSize.x, vSize.y) * 0.5;
-  if (kind == 2) {
-    c.a *= clamp(0.5 - (length(p) - r), 0.0, 1.0);
-  } else if (kind == 3) {
-    float w = max(2.0, r * 0.1);
-    float edge = abs(length(p) - (r - w * 0.5)) - w * 0.5;
-    float inside = clamp(0.5 - (length(p) - r), 0.0, 1.0);
-    c.a *= max(clamp(0.5 - edge, 0.0, 1.0), inside * 0.3);
-  } else if (kind == 4) {
-    float rr = min(vParams.w, r);
-    vec2 q = abs(p) - (vSize * 0.5 - vec2(rr));
-    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - rr;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
+#endif
+#if UI_LOOK == 3
+  c.a *= clamp(0.5 - (length(p) - r), 0.0, 1.0);
+#elif UI_LOOK == 4
+  float w = max(2.0, r * 0.1);
+  float edge = abs(length(p) - (r - w * 0.5)) - w * 0.5;
+  float inside = clamp(0.5 - (length(p) - r), 0.0, 1.0);
+  c.a *= max(clamp(0.5 - edge, 0.0, 1.0), inside * 0.3);
+#elif UI_LOOK == 5
+  float rr = min(vParams.w, r);
+  vec2 q = abs(p) - (vSize * 0.5 - vec2(rr));
+  float dr = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - rr;
+  c.a *= clamp(0.5 - dr, 0.0, 1.0);
+#endif
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
