@@ -51,31 +51,47 @@ void setCommonUniforms(GLuint p, const Mat4& viewProj, Vec3 camPos, Color fog, f
 
 }  // namespace
 
-void ScenePass::begin(World&, Camera& cam, int width, int height) {
-  cam_ = &cam;
+void ScenePass::prepare(World& w, Camera& cam, int width, int height) {
+  begin(cam, width, height);
+  gather(w);
+  sort();
+}
+
+void ScenePass::begin(Camera& cam, int width, int height) {
   ++frames_;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  Mat4 vp = cam.projectionMatrix(aspect) * cam.viewMatrix();
-  Vec3 camPos = cam.transform().position();
-  Color sky = cam.background;
-  glClearColor(sky.r, sky.g, sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  cull_.emplace(vp, camPos, cam.transform().forward(),
+  Frame& f = frame_;
+  f.viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+  f.camPos = cam.transform().position();
+  f.camRight = cam.transform().right();
+  f.camUp = cam.transform().up();
+  f.sky = cam.background;
+  f.fogColor = cam.fogColor;
+  f.fogDensity = cam.fogDensity;
+  cull_.emplace(f.viewProj, f.camPos, cam.transform().forward(),
                 static_cast<float>(height) * 0.5f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f));
-
   Light* light = Light::main();
-  Vec3 lightDir = light ? light->direction().normalized() : Vec3{-0.35f, -0.85f, 0.4f}.normalized();
+  f.lightDir = light ? light->direction().normalized() : Vec3{-0.35f, -0.85f, 0.4f}.normalized();
   Color lc = light ? light->color : Color::white();
   float li = light ? light->intensity : 1.0f;
+  f.lightColor = {lc.r * li, lc.g * li, lc.b * li};
   Color amb = light ? light->ambient : Color{0.45f, 0.45f, 0.5f, 1};
+  f.ambient = {amb.r, amb.g, amb.b};
+}
+
+void ScenePass::setUniforms() {
+  const Frame& f = frame_;
+  glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Programs& p = ctx_.programs();
   for (GLuint prog : {p.shadow, p.particle, p.text3d})
-    setCommonUniforms(prog, vp, camPos, cam.fogColor, cam.fogDensity);
+    setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
   for (GLuint prog : p.mesh) {
-    setCommonUniforms(prog, vp, camPos, cam.fogColor, cam.fogDensity);
-    glUniform3f(glGetUniformLocation(prog, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(glGetUniformLocation(prog, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(glGetUniformLocation(prog, "uAmbient"), amb.r, amb.g, amb.b);
+    setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
+    glUniform3f(glGetUniformLocation(prog, "uLightDir"), f.lightDir.x, f.lightDir.y, f.lightDir.z);
+    glUniform3f(glGetUniformLocation(prog, "uLightColor"), f.lightColor.x, f.lightColor.y,
+                f.lightColor.z);
+    glUniform3f(glGetUniformLocation(prog, "uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
   }
 }
 
@@ -183,6 +199,7 @@ void ScenePass::sort() {
 // ---------------------------------------------------------------- submit
 
 void ScenePass::submitSolid() {
+  setUniforms();
   const Programs& p = ctx_.programs();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -246,7 +263,7 @@ void ScenePass::submitPrisms() {
 void ScenePass::submitParticles() {
   if (!particles_.empty()) {
     const GLuint prog = ctx_.programs().particle;
-    Vec3 r = cam_->transform().right(), u = cam_->transform().up();
+    Vec3 r = frame_.camRight, u = frame_.camUp;
     glUseProgram(prog);
     glUniform3f(glGetUniformLocation(prog, "uCamRight"), r.x, r.y, r.z);
     glUniform3f(glGetUniformLocation(prog, "uCamUp"), u.x, u.y, u.z);
