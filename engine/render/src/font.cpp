@@ -52,12 +52,14 @@ struct Shelf {
   }
 };
 
-GLuint uploadAtlas(const std::vector<uint8_t>& px) {
+// Only the rows the glyphs filled go to the GL (the texture and its mipmaps are kept
+// there for the whole run): about half of the shelf.
+GLuint uploadAtlas(const std::vector<uint8_t>& px, int rows) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, rows, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -119,9 +121,17 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
       }
   TTF_CloseFont(faces[0]);
   TTF_CloseFont(faces[1]);
-  missing_ = glyphs_[0]['?'];
 
-  texture_ = uploadAtlas(shelf.px);
+  // Rows rounded up to a multiple of 16, so the mipmaps' first levels stay exact.
+  const int rows = std::min(kAtlasH, (shelf.penY + shelf.rowH + 1 + 15) / 16 * 16);
+  const float vScale = static_cast<float>(kAtlasH) / static_cast<float>(rows);
+  for (auto& face : glyphs_)
+    for (auto& [cp, g] : face) {
+      g.v0 *= vScale;
+      g.v1 *= vScale;
+    }
+  missing_ = glyphs_[0]['?'];
+  texture_ = uploadAtlas(shelf.px, rows);
   return true;
 }
 

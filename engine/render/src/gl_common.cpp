@@ -40,6 +40,10 @@ GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gle
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the shaders go at once: attached, the driver keeps each one's source and
+  // compiled form beside the program for as long as the program lives.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

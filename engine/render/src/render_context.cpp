@@ -10,16 +10,6 @@ RenderContext::RenderContext(RenderOptions options) : opt_(std::move(options)) {
   if (epoxy_gl_version() < (opt_.gles ? 30 : 33))
     throw RenderError("the GL context is older than " + std::string(opt_.gles ? "ES 3.0" : "3.3"));
   using namespace shaders;
-  const std::string flatTextured = std::string(kFlatDefine) + kTexturedDefine;
-  const std::pair<MeshLight, std::string_view> looks[] = {
-      {MeshLight::Smooth, ""},
-      {MeshLight::Flat, kFlatDefine},
-      {MeshLight::SmoothTextured, kTexturedDefine},
-      {MeshLight::FlatTextured, flatTextured},
-      {MeshLight::VertexLit, kVertexLitDefine}};
-  for (const auto& [look, defines] : looks)
-    programs_.mesh[static_cast<int>(look)] =
-        buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh", defines);
   // The shadow discs need no normal: the flat body's vertex stage.
   programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow", kFlatDefine);
   programs_.particle = buildProgram(kParticleVs, kParticleFs, opt_.gles, "particle");
@@ -54,11 +44,26 @@ RenderContext::~RenderContext() {
       glDeleteBuffers(1, &g.ibo);
     }
   glDeleteBuffers(1, &instanceBuffer_);
-  for (GLuint p : programs_.mesh) glDeleteProgram(p);
+  for (GLuint p : programs_.mesh)
+    if (p) glDeleteProgram(p);
   for (GLuint p : {programs_.shadow, programs_.particle, programs_.text3d}) glDeleteProgram(p);
   for (auto& looks : ui_)
     for (GLuint p : looks)
       if (p) glDeleteProgram(p);
+}
+
+GLuint RenderContext::meshProgram(MeshLight light) {
+  GLuint& p = programs_.mesh[static_cast<int>(light)];
+  if (!p) {
+    using namespace shaders;
+    std::string defines;
+    if (light == MeshLight::Flat || light == MeshLight::FlatTextured) defines += kFlatDefine;
+    if (light == MeshLight::SmoothTextured || light == MeshLight::FlatTextured)
+      defines += kTexturedDefine;
+    if (light == MeshLight::VertexLit) defines += kVertexLitDefine;
+    p = buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh", defines);
+  }
+  return p;
 }
 
 GLuint RenderContext::uiProgram(UiLook look, bool radialFill) {
@@ -134,7 +139,7 @@ void RenderContext::drawMesh(const GpuMesh& g, const Instance& in) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &in, GL_STREAM_DRAW);
   glBindVertexArray(g.vao);
-  glUseProgram(programs_.of(MeshLight::Flat));
+  glUseProgram(meshProgram(MeshLight::Flat));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_.id);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);

@@ -40,11 +40,11 @@ enum class MeshLight { Smooth, Flat, SmoothTextured, FlatTextured, VertexLit };
 inline constexpr int kMeshLightCount = 5;
 
 // What the UI shader makes of a quad's pixels: each a program of its own (kUiFs).
-enum class UiLook { Plain, Textured, Text, Disc, Ring, Rounded };
-inline constexpr int kUiLookCount = 6;
+enum class UiLook { Sampled, Round, Rounded };
+inline constexpr int kUiLookCount = 3;
 
 struct Programs {
-  GLuint mesh[kMeshLightCount] = {};  // by MeshLight
+  GLuint mesh[kMeshLightCount] = {};  // by MeshLight; 0 until a shape needs it
   GLuint shadow = 0, particle = 0, text3d = 0;
   GLuint of(MeshLight l) const { return mesh[static_cast<int>(l)]; }
 };
@@ -58,7 +58,9 @@ class RenderContext {
 
   const RenderOptions& options() const { return opt_; }
   const Programs& programs() const { return programs_; }
-  // Built the first time a quad needs it.
+  // Programs are built the first time something needs them: each costs the driver about
+  // a megabyte, and most scenes use only a few.
+  GLuint meshProgram(MeshLight light);
   GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }
   const FontAtlas& font() const { return font_; }

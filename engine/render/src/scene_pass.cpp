@@ -55,6 +55,10 @@ void ScenePass::prepare(World& w, Camera& cam, int width, int height) {
   begin(cam, width, height);
   gather(w);
   sort();
+  for (const auto& [key, list] : opaque_)
+    if (!list.empty()) programOf(key, true);
+  for (const Sorted& s : transparent_) programOf(s.key, false);
+  if (!prisms_.empty()) ctx_.meshProgram(MeshLight::Flat);
 }
 
 void ScenePass::begin(Camera& cam, int width, int height) {
@@ -79,6 +83,13 @@ void ScenePass::begin(Camera& cam, int width, int height) {
   f.ambient = {amb.r, amb.g, amb.b};
 }
 
+GLuint ScenePass::programOf(const BatchKey& key, bool opaque) {
+  // The lowest detail of a round part is a few pixels across: lit per vertex. See-through
+  // ones are not, as their inner faces show.
+  return ctx_.meshProgram(
+      RenderContext::lightOf(key.shape, key.texture != 0, opaque && key.lod == 2));
+}
+
 void ScenePass::setUniforms() {
   const Frame& f = frame_;
   glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
@@ -87,6 +98,7 @@ void ScenePass::setUniforms() {
   for (GLuint prog : {p.shadow, p.particle, p.text3d})
     setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
   for (GLuint prog : p.mesh) {
+    if (!prog) continue;
     setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
     glUniform3f(glGetUniformLocation(prog, "uLightDir"), f.lightDir.x, f.lightDir.y, f.lightDir.z);
     glUniform3f(glGetUniformLocation(prog, "uLightColor"), f.lightColor.x, f.lightColor.y,
@@ -212,10 +224,8 @@ void ScenePass::submitSolid() {
       glDisable(GL_CULL_FACE);  // seen from both sides
     else
       glEnable(GL_CULL_FACE);
-    // The lowest detail of a round part is a few pixels across: lit per vertex. See-through
-    // ones are not, as their inner faces show.
-    const MeshLight light = RenderContext::lightOf(key.shape, key.texture != 0, key.lod == 2);
-    ctx_.drawInstances(p.of(light), key.shape, key.lod, list.data(), list.size(), key.texture);
+    ctx_.drawInstances(programOf(key, true), key.shape, key.lod, list.data(), list.size(),
+                       key.texture);
     sinceFlush_ += list.size();
     // Software GL (llvmpipe) rasterizes a batch of draws on its worker threads only once
     // it is flushed, and until the swap otherwise: handing over the crowd in slices lets
@@ -248,8 +258,7 @@ void ScenePass::submitSolid() {
     while (j < transparent_.size() && transparent_[j].key == transparent_[i].key)
       run_.push_back(transparent_[j++].inst);
     const BatchKey& k = transparent_[i].key;
-    ctx_.drawInstances(p.of(RenderContext::lightOf(k.shape, k.texture != 0, false)), k.shape, k.lod,
-                       run_.data(), run_.size(), k.texture);
+    ctx_.drawInstances(programOf(k, false), k.shape, k.lod, run_.data(), run_.size(), k.texture);
     i = j;
   }
 }

@@ -53,6 +53,8 @@ class ScenePass {
   void gather(World& w);
   void sort();
   void setUniforms();
+  // The program a batch is drawn with (built now, so that it gets the frame's uniforms).
+  GLuint programOf(const BatchKey& key, bool opaque);
   void gatherShape(World& w, ViewSystem& views, MeshRenderer& mr);
   void submitPrisms();
   void gatherParticles(World& w);

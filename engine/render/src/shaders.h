@@ -230,9 +230,9 @@ void main() {
 )";
 
 inline constexpr const char* kUiFs = R"(
-// UI_LOOK (a #define of each program): 0 plain rect, 1 textured rect, 2 text, 3 disc,
-// 4 ring, 5 rounded rect; RADIAL for a radial fill. Only what the quad needs is worked
-// out for each of its pixels.
+// UI_LOOK (a #define of each program): 0 image or text (sampled), 1 disc or ring, 2
+// rounded rect; RADIAL for a radial fill. A quad's pixels work out only their own
+// kind of shape; the few kinds within a program cost little apart.
 uniform sampler2D uTex;
 in vec2 vUv;
 in vec2 vLocal;
@@ -253,22 +253,24 @@ void main() {
   if (fill == 2 && 1.0 - vLocal.y > amount) discard;
 #endif
   vec4 c = vColor;
-#if UI_LOOK == 1
-  c *= texture(uTex, vUv);
-#elif UI_LOOK == 2
-  c.a *= texture(uTex, vUv).r;
-#elif UI_LOOK >= 3
+  int kind = int(vParams.x + 0.5);
+#if UI_LOOK == 0
+  vec4 tex = texture(uTex, vUv);
+  if (kind == 1) c.a *= tex.r; else c *= tex;
+#else
   vec2 p = (vLocal - vec2(0.5)) * vSize;
   float r = min(vSize.x, vSize.y) * 0.5;
 #endif
-#if UI_LOOK == 3
-  c.a *= clamp(0.5 - (length(p) - r), 0.0, 1.0);
-#elif UI_LOOK == 4
-  float w = max(2.0, r * 0.1);
-  float edge = abs(length(p) - (r - w * 0.5)) - w * 0.5;
+#if UI_LOOK == 1
   float inside = clamp(0.5 - (length(p) - r), 0.0, 1.0);
-  c.a *= max(clamp(0.5 - edge, 0.0, 1.0), inside * 0.3);
-#elif UI_LOOK == 5
+  if (kind == 2) {
+    c.a *= inside;
+  } else {
+    float w = max(2.0, r * 0.1);
+    float edge = abs(length(p) - (r - w * 0.5)) - w * 0.5;
+    c.a *= max(clamp(0.5 - edge, 0.0, 1.0), inside * 0.3);
+  }
+#elif UI_LOOK == 2
   float rr = min(vParams.w, r);
   vec2 q = abs(p) - (vSize * 0.5 - vec2(rr));
   float dr = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - rr;

@@ -18,20 +18,18 @@ bool isJoystickHandle(const GameObject& o) {
   return false;
 }
 
-UiLook lookOf(UiQuadKind k, bool textured) {
+UiLook lookOf(UiQuadKind k) {
   switch (k) {
-    case UiQuadKind::Glyph:
-      return UiLook::Text;
     case UiQuadKind::Disc:
-      return UiLook::Disc;
     case UiQuadKind::Ring:
-      return UiLook::Ring;
+      return UiLook::Round;
     case UiQuadKind::Rounded:
       return UiLook::Rounded;
     case UiQuadKind::Image:
+    case UiQuadKind::Glyph:
       break;
   }
-  return textured ? UiLook::Textured : UiLook::Plain;
+  return UiLook::Sampled;
 }
 
 Align alignOf(TextAlign a) {
@@ -66,7 +64,7 @@ void UiPass::quad(ScreenRect r, Color c, const Quad& q) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   GLuint t = q.texture ? q.texture : ctx_.whiteTexture();
   // A run of quads of one texture and one look is one draw; the order stays as made.
-  GLuint prog = ctx_.uiProgram(lookOf(q.kind, q.texture != 0), q.fill == UiFill::Radial);
+  GLuint prog = ctx_.uiProgram(lookOf(q.kind), q.fill == UiFill::Radial);
   if (batches_.empty() || batches_.back().texture != t || batches_.back().program != prog)
     batches_.push_back({t, prog, vertices_.size(), 0});
   const float kind = static_cast<float>(q.kind), fill = static_cast<float>(q.fill);
