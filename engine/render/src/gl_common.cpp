@@ -46,6 +46,9 @@ GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gle
   glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
+  // The compiler's built-in function library (a few megabytes in Mesa) is let go between
+  // programs; the next build loads it again, in a fraction of the build's own time.
+  glReleaseShaderCompiler();
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
