@@ -48,7 +48,9 @@ GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gle
   glDeleteShader(fs);
   // The compiler's built-in function library (a few megabytes in Mesa) is let go between
   // programs; the next build loads it again, in a fraction of the build's own time.
-  glReleaseShaderCompiler();
+  static const bool canRelease =
+      gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+  if (canRelease) glReleaseShaderCompiler();
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
