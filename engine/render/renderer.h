@@ -89,6 +89,11 @@ class Renderer {
   bool hasFont() const;
   // "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..."
   std::string glDescription() const;
+  // True on a software rasterizer (Mesa's llvmpipe, softpipe): there a swap waits for the
+  // whole frame, and presenting the frame before between prepare() and submit() keeps
+  // its workers busy. A GPU driver queues frames itself; that order would only add a
+  // frame of latency there.
+  bool softwareGl() const;
 
  private:
   struct Impl;

@@ -111,4 +111,13 @@ std::string Renderer::glDescription() const {
   return "OpenGL " + str(GL_VERSION) + " / " + str(GL_RENDERER);
 }
 
+bool Renderer::softwareGl() const {
+  const GLubyte* s = glGetString(GL_RENDERER);
+  if (!s) return false;
+  const std::string r(reinterpret_cast<const char*>(s));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace ft
