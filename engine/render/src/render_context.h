@@ -46,7 +46,6 @@ inline constexpr int kUiLookCount = 3;
 struct Programs {
   GLuint mesh[kMeshLightCount] = {};  // by MeshLight; 0 until a shape needs it
   GLuint shadow = 0, particle = 0, text3d = 0;
-  GLuint of(MeshLight l) const { return mesh[static_cast<int>(l)]; }
 };
 
 class RenderContext {
@@ -58,8 +57,8 @@ class RenderContext {
 
   const RenderOptions& options() const { return opt_; }
   const Programs& programs() const { return programs_; }
-  // Programs are built the first time something needs them: each costs the driver about
-  // a megabyte, and most scenes use only a few.
+  // Programs are built the first time something needs them: one in use costs the driver
+  // about 1.5 MiB (its compiled shaders), and most scenes use only a few.
   GLuint meshProgram(MeshLight light);
   GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }
