@@ -110,6 +110,8 @@ class DesktopRun {
   std::vector<InputEvent> events_;
   std::vector<InputEvent> dropped_;  // input that came while paused
   bool quit_ = false, showStats_ = false, redraw_ = false;
+  bool unshown_ = false;      // a frame is submitted and not yet swapped to the window
+  bool swapBetween_ = false;  // the renderer's softwareGl() order
   int status_ = 0;
   RunFigures figures_;
   FrameMeter meter_;
@@ -165,6 +167,7 @@ int DesktopRun::startRenderer() {
     RenderOptions rop;
     rop.gles = win_->gles();
     renderer_ = std::make_unique<Renderer>(rop);
+    swapBetween_ = renderer_->softwareGl();
   } catch (const RenderError& e) {
     std::cerr << "fourtrials: " << e.what() << "\n";
     return 3;
@@ -251,6 +254,10 @@ void DesktopRun::applyActivity(const SDL_Event& e, std::vector<InputEvent>& even
 // Waits for the window's next event instead of spinning; redraws the held frame when
 // the window shows again, so it never goes blank.
 void DesktopRun::idleWhilePaused(Vec2 size) {
+  if (unshown_) {
+    win_->swap();
+    unshown_ = false;
+  }
   if (redraw_) {
     renderer_->draw(rt_->world(), static_cast<int>(size.x), static_cast<int>(size.y));
     win_->swap();
@@ -309,14 +316,30 @@ void DesktopRun::stepAndDraw(Vec2 size) {
   figures_.stepMs += msSince(ts);
   const int dw = static_cast<int>(size.x), dh = static_cast<int>(size.y);
   setDebugLines(dw, dh);
+  if (shot_ || !swapBetween_) {
+    auto td = Clock::now();
+    renderer_->draw(w, dw, dh);
+    figures_.drawMs += msSince(td);
+    ++figures_.frames;
+    for (const std::string& file : shots_->due(figures_.frames, w.time().unscaledTime))
+      writeShot(file, dw, dh);
+    if (shot_ && shots_->finished()) quit_ = true;
+    win_->swap();
+    return;
+  }
+  // On a software GL the frame before is swapped in only once this one is prepared: a
+  // swap waits for the rasterizer to finish, and its workers finish the frame before
+  // while this thread steps the game and gathers the next (with two workers, 10-15 % of
+  // the frame rate).
   auto td = Clock::now();
-  renderer_->draw(w, dw, dh);
-  figures_.drawMs += msSince(td);
+  renderer_->prepare(w, dw, dh);
+  double drawMs = msSince(td);
+  if (unshown_) win_->swap();
+  td = Clock::now();
+  renderer_->submit();
+  figures_.drawMs += drawMs + msSince(td);
+  unshown_ = true;
   ++figures_.frames;
-  for (const std::string& file : shots_->due(figures_.frames, w.time().unscaledTime))
-    writeShot(file, dw, dh);
-  if (shot_ && shots_->finished()) quit_ = true;
-  win_->swap();
 }
 
 bool DesktopRun::frame() {

@@ -1,7 +1,9 @@
 // Frame cost of the desktop player on this machine's GL (Mesa llvmpipe in CI): the
 // 456-figure crowd of tests/engine/render/data/scenes/Crowd.json at 1280x720, one game step
 // plus one drawn and presented frame per iteration. SDL's offscreen driver is used when
-// no display is set, so it runs anywhere GL does.
+// no display is set, so it runs anywhere GL does. Two orders: draw then swap, and the
+// player's own (prepare, swap the frame before, submit), which lets a software GL's
+// workers finish a frame while the next is stepped and gathered.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,7 +15,7 @@
 
 namespace {
 
-void BM_CrowdFrame(benchmark::State& state) {
+void crowdFrames(benchmark::State& state, bool swapBetween) {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string err;
@@ -40,15 +42,28 @@ void BM_CrowdFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     rt.frame();
-    r.draw(rt.world(), win->drawableWidth(), win->drawableHeight());
-    win->swap();
+    if (swapBetween) {
+      r.prepare(rt.world(), win->drawableWidth(), win->drawableHeight());
+      win->swap();
+      r.submit();
+    } else {
+      r.draw(rt.world(), win->drawableWidth(), win->drawableHeight());
+      win->swap();
+    }
   }
   state.counters["shapes"] = r.stats().instances;
   state.counters["triangles"] = static_cast<double>(r.stats().triangles);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_CrowdFrame(benchmark::State& state) {
+  crowdFrames(state, false);
+}
+void BM_CrowdFrameSwapBetween(benchmark::State& state) {
+  crowdFrames(state, true);
+}
 BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_CrowdFrameSwapBetween)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

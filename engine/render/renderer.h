@@ -66,7 +66,19 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // prepare() then submit().
   void draw(World& world, int width, int height);
+  // A frame in two halves, so that the window can present the previous frame between
+  // them while a software rasterizer's workers finish it:
+  //   r.prepare(world, w, h);   // what to draw, from the world (no GL call draws yet)
+  //   window.swap();            // the frame before
+  //   r.submit();               // the prepared frame's draws, handed to the GL at once
+  // The world may change after prepare(): submit() uses only what prepare() took.
+  // At most one frame waits in the GL behind the one being drawn: submit() first waits
+  // for the frame before the last (without a window that presents, nothing else would
+  // hold the queue of frames, and its memory, from growing).
+  void prepare(World& world, int width, int height);
+  void submit();
   void setDebugLines(std::vector<std::string> lines);
   // The framebuffer just drawn, RGBA rows from the top.
   std::vector<uint8_t> readPixels(int width, int height) const;
@@ -77,6 +89,11 @@ class Renderer {
   bool hasFont() const;
   // "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe ..."
   std::string glDescription() const;
+  // True on a software rasterizer (Mesa's llvmpipe, softpipe): there a swap waits for the
+  // whole frame, and presenting the frame before between prepare() and submit() keeps
+  // its workers busy. A GPU driver queues frames itself; that order would only add a
+  // frame of latency there.
+  bool softwareGl() const;
 
  private:
   struct Impl;

@@ -22,42 +22,58 @@ struct Shelf {
   std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kAtlasW) * kAtlasH, 0);
   int penX = 1, penY = 1, rowH = 0;
 
-  // Copies a rendered glyph in and points `g` at it; a glyph that no longer fits keeps
-  // an empty quad.
+  // Copies the inked part of a rendered glyph in (with a clear texel around it, so that
+  // filtering at its edges reads what it read on the whole surface) and points `g` at
+  // it; a glyph that no longer fits, or has no ink, keeps an empty quad.
   void pack(const SDL_Surface& rgba, Glyph& g) {
-    if (penX + rgba.w + 2 > kAtlasW) {
+    auto alpha = [&](int x, int y) {
+      return static_cast<uint8_t>(
+          static_cast<const uint32_t*>(
+              rgba.pixels)[static_cast<ptrdiff_t>(y) * (rgba.pitch / 4) + x] >>
+          24);
+    };
+    int x0 = rgba.w, y0 = rgba.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < rgba.h; ++y)
+      for (int x = 0; x < rgba.w; ++x)
+        if (alpha(x, y)) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y);
+          x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+    if (x1 <= x0) return;
+    x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, rgba.w), y1 = std::min(y1 + 1, rgba.h);
+    const int w = x1 - x0, h = y1 - y0;
+    if (penX + w + 2 > kAtlasW) {
       penX = 1;
       penY += rowH + 2;
       rowH = 0;
     }
-    if (penY + rgba.h + 1 > kAtlasH) return;
-    for (int y = 0; y < rgba.h; ++y) {
-      const auto* row =
-          static_cast<const uint32_t*>(rgba.pixels) + static_cast<ptrdiff_t>(y) * (rgba.pitch / 4);
-      for (int x = 0; x < rgba.w; ++x)
+    if (penY + h + 1 > kAtlasH) return;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
         px[static_cast<size_t>(penY + y) * kAtlasW + static_cast<size_t>(penX + x)] =
-            static_cast<uint8_t>(row[x] >> 24);
-    }
-    // The rendered surface spans the whole line: ascent above the baseline at its top.
-    g.x0 = 0;
-    g.y0 = 0;
-    g.x1 = static_cast<float>(rgba.w);
-    g.y1 = static_cast<float>(rgba.h);
+            alpha(x0 + x, y0 + y);
+    // The rendered surface spans the whole line, ascent above the baseline at its top:
+    // the quad sits where its part of it was.
+    g.x0 = static_cast<float>(x0);
+    g.y0 = static_cast<float>(y0);
+    g.x1 = static_cast<float>(x1);
+    g.y1 = static_cast<float>(y1);
     g.u0 = static_cast<float>(penX) / kAtlasW;
     g.v0 = static_cast<float>(penY) / kAtlasH;
-    g.u1 = static_cast<float>(penX + rgba.w) / kAtlasW;
-    g.v1 = static_cast<float>(penY + rgba.h) / kAtlasH;
-    penX += rgba.w + 2;
-    rowH = std::max(rowH, rgba.h);
+    g.u1 = static_cast<float>(penX + w) / kAtlasW;
+    g.v1 = static_cast<float>(penY + h) / kAtlasH;
+    penX += w + 2;
+    rowH = std::max(rowH, h);
   }
 };
 
-GLuint uploadAtlas(const std::vector<uint8_t>& px) {
+GLuint uploadAtlas(const std::vector<uint8_t>& px, int rows) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, rows, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -119,9 +135,17 @@ bool FontAtlas::load(const std::filesystem::path& regular, const std::filesystem
       }
   TTF_CloseFont(faces[0]);
   TTF_CloseFont(faces[1]);
-  missing_ = glyphs_[0]['?'];
 
-  texture_ = uploadAtlas(shelf.px);
+  // Rows rounded up to a multiple of 16, so the mipmaps' first levels stay exact.
+  const int rows = std::min(kAtlasH, (shelf.penY + shelf.rowH + 1 + 15) / 16 * 16);
+  const float vScale = static_cast<float>(kAtlasH) / static_cast<float>(rows);
+  for (auto& face : glyphs_)
+    for (auto& [cp, g] : face) {
+      g.v0 *= vScale;
+      g.v1 *= vScale;
+    }
+  missing_ = glyphs_[0]['?'];
+  texture_ = uploadAtlas(shelf.px, rows);
   return true;
 }
 

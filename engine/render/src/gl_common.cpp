@@ -9,9 +9,11 @@ namespace ft::render_detail {
 
 namespace {
 
-GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name) {
+GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name,
+               std::string_view defines) {
   std::string src = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                          : "#version 330 core\n";
+  src += defines;
   src += body;
   GLuint s = glCreateShader(kind);
   const char* p = src.c_str();
@@ -30,16 +32,25 @@ GLuint compile(GLenum kind, std::string_view body, bool gles, const char* name) 
 
 }  // namespace
 
-GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles,
-                    const char* name) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name);
+GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles, const char* name,
+                    std::string_view defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, defines);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, defines);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the shaders go at once: attached, the driver keeps each one's source and
+  // compiled form beside the program for as long as the program lives.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
+  // The compiler's built-in function library (a few megabytes in Mesa) is let go between
+  // programs; the next build loads it again, in a fraction of the build's own time.
+  static const bool canRelease =
+      gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+  if (canRelease) glReleaseShaderCompiler();
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {

@@ -17,9 +17,10 @@
 namespace ft::render_detail {
 
 // Compiles a program from shader bodies written without a #version line; the header
-// (desktop 3.30 core or ES 3.00) is put in front, so the same text serves both.
-GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles,
-                    const char* name);
+// (desktop 3.30 core or ES 3.00) is put in front, so the same text serves both, and
+// `defines` (#define lines) after it, so one body serves several programs.
+GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gles, const char* name,
+                    std::string_view defines = {});
 
 struct Texture {
   GLuint id = 0;

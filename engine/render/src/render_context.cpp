@@ -10,11 +10,10 @@ RenderContext::RenderContext(RenderOptions options) : opt_(std::move(options)) {
   if (epoxy_gl_version() < (opt_.gles ? 30 : 33))
     throw RenderError("the GL context is older than " + std::string(opt_.gles ? "ES 3.0" : "3.3"));
   using namespace shaders;
-  programs_.mesh = buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh");
-  programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow");
+  // The shadow discs need no normal: the flat body's vertex stage.
+  programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow", kFlatDefine);
   programs_.particle = buildProgram(kParticleVs, kParticleFs, opt_.gles, "particle");
   programs_.text3d = buildProgram(kText3dVs, kText3dFs, opt_.gles, "text3d");
-  programs_.ui = buildProgram(kUiVs, kUiFs, opt_.gles, "ui");
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s)
     for (int l = 0; l < kLodCount; ++l) {
@@ -45,9 +44,36 @@ RenderContext::~RenderContext() {
       glDeleteBuffers(1, &g.ibo);
     }
   glDeleteBuffers(1, &instanceBuffer_);
-  for (GLuint p :
-       {programs_.mesh, programs_.shadow, programs_.particle, programs_.text3d, programs_.ui})
-    glDeleteProgram(p);
+  for (GLuint p : programs_.mesh)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : {programs_.shadow, programs_.particle, programs_.text3d}) glDeleteProgram(p);
+  for (auto& looks : ui_)
+    for (GLuint p : looks)
+      if (p) glDeleteProgram(p);
+}
+
+GLuint RenderContext::meshProgram(MeshLight light) {
+  GLuint& p = programs_.mesh[static_cast<int>(light)];
+  if (!p) {
+    using namespace shaders;
+    std::string defines;
+    if (light == MeshLight::Flat || light == MeshLight::FlatTextured) defines += kFlatDefine;
+    if (light == MeshLight::SmoothTextured || light == MeshLight::FlatTextured)
+      defines += kTexturedDefine;
+    if (light == MeshLight::VertexLit) defines += kVertexLitDefine;
+    p = buildProgram(kMeshVs, kMeshFs, opt_.gles, "mesh", defines);
+  }
+  return p;
+}
+
+GLuint RenderContext::uiProgram(UiLook look, bool radialFill) {
+  GLuint& p = ui_[static_cast<int>(look)][radialFill ? 1 : 0];
+  if (!p) {
+    std::string defines = "#define UI_LOOK " + std::to_string(static_cast<int>(look)) + "\n";
+    if (radialFill) defines += "#define RADIAL 1\n";
+    p = buildProgram(shaders::kUiVs, shaders::kUiFs, opt_.gles, "ui", defines);
+  }
+  return p;
 }
 
 void RenderContext::warnOnce(World& w, const std::string& line) {
@@ -93,8 +119,6 @@ void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, cons
   const GpuMesh& g = meshes_[s][lod];
   glBindVertexArray(g.vao);
   glUseProgram(program);
-  if (program == programs_.mesh)
-    glUniform1i(glGetUniformLocation(program, "uFlat"), shape == MeshShape::Box ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.id);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -104,12 +128,18 @@ void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, cons
   stats_.triangles += meshTriangles_[s][lod] * static_cast<long>(n);
 }
 
+MeshLight RenderContext::lightOf(MeshShape shape, bool textured, bool vertexLit) {
+  const bool flat = shape == MeshShape::Box;  // eight shared corners: see buildShape
+  if (textured) return flat ? MeshLight::FlatTextured : MeshLight::SmoothTextured;
+  if (flat) return MeshLight::Flat;
+  return vertexLit ? MeshLight::VertexLit : MeshLight::Smooth;
+}
+
 void RenderContext::drawMesh(const GpuMesh& g, const Instance& in) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &in, GL_STREAM_DRAW);
   glBindVertexArray(g.vao);
-  glUseProgram(programs_.mesh);
-  glUniform1i(glGetUniformLocation(programs_.mesh, "uFlat"), 1);
+  glUseProgram(meshProgram(MeshLight::Flat));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_.id);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);

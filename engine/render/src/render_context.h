@@ -35,8 +35,17 @@ struct ResolvedMaterial {
   bool emissive = false;
 };
 
+// How a shape's colour is lit: each is a program of its own (shaders.h).
+enum class MeshLight { Smooth, Flat, SmoothTextured, FlatTextured, VertexLit };
+inline constexpr int kMeshLightCount = 5;
+
+// What the UI shader makes of a quad's pixels: each a program of its own (kUiFs).
+enum class UiLook { Sampled, Round, Rounded };
+inline constexpr int kUiLookCount = 3;
+
 struct Programs {
-  GLuint mesh = 0, shadow = 0, particle = 0, text3d = 0, ui = 0;
+  GLuint mesh[kMeshLightCount] = {};  // by MeshLight; 0 until a shape needs it
+  GLuint shadow = 0, particle = 0, text3d = 0;
 };
 
 class RenderContext {
@@ -48,6 +57,10 @@ class RenderContext {
 
   const RenderOptions& options() const { return opt_; }
   const Programs& programs() const { return programs_; }
+  // Programs are built the first time something needs them: one in use costs the driver
+  // about 1.5 MiB (its compiled shaders), and most scenes use only a few.
+  GLuint meshProgram(MeshLight light);
+  GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }
   const FontAtlas& font() const { return font_; }
   bool fontOk() const { return fontOk_; }
@@ -64,6 +77,8 @@ class RenderContext {
   // One instanced draw of `n` copies of a unit shape.
   void drawInstances(GLuint program, MeshShape shape, int lod, const Instance* data, size_t n,
                      GLuint tex);
+  // The program a batch of shapes is drawn with.
+  static MeshLight lightOf(MeshShape shape, bool textured, bool vertexLit);
   // One flat-shaded, untextured copy of a mesh of its own (a prism outline).
   void drawMesh(const GpuMesh& g, const Instance& in);
   // The buffer the instanced draws stream their copies through (a mesh's VAO reads it).
@@ -72,6 +87,7 @@ class RenderContext {
  private:
   RenderOptions opt_;
   Programs programs_;
+  GLuint ui_[kUiLookCount][2] = {};
   GLuint instanceBuffer_ = 0;
   GpuMesh meshes_[kShapeCount][kLodCount];
   long meshTriangles_[kShapeCount][kLodCount] = {};

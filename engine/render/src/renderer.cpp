@@ -18,32 +18,59 @@ struct Renderer::Impl {
   Text3dPass text3d;
   UiPass ui;
   std::vector<std::string> debug;
+  int width = 0, height = 0;
+  bool hasCamera = false;   // the prepared frame has one
+  GLsync inFlight[2] = {};  // fences of the last two submitted frames
 };
 
 Renderer::Renderer(RenderOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  for (GLsync& f : impl_->inFlight)
+    if (f) glDeleteSync(f);
+}
 
 void Renderer::draw(World& world, int width, int height) {
+  prepare(world, width, height);
+  submit();
+}
+
+void Renderer::prepare(World& world, int width, int height) {
   Impl& I = *impl_;
   I.ctx.stats() = {};
   I.ctx.setScreen({static_cast<float>(width), static_cast<float>(height)});
-  glViewport(0, 0, width, height);
-  if (Camera* cam = Camera::main()) {
-    I.scene.begin(world, *cam, width, height);
-    I.scene.gather(world);
-    I.scene.sort();
+  I.width = width;
+  I.height = height;
+  Camera* cam = Camera::main();
+  I.hasCamera = cam != nullptr;
+  if (cam) {
+    I.scene.prepare(world, *cam, width, height);
+    I.text3d.prepare(world, I.scene.cull());
+  }
+  I.ui.drawList(world);
+  I.ui.debugLines(I.debug);
+}
+
+void Renderer::submit() {
+  Impl& I = *impl_;
+  if (GLsync& oldest = I.inFlight[0]) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(oldest);
+  }
+  glViewport(0, 0, I.width, I.height);
+  if (I.hasCamera) {
     I.scene.submitSolid();
-    I.text3d.draw(world, I.scene.cull());
+    I.text3d.submit();
     I.scene.submitParticles();
   } else {
     glClearColor(0.12f, 0.12f, 0.14f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  I.ui.drawList(world);
-  I.ui.debugLines(I.debug);
-  I.ui.flush(width, height);
+  I.ui.flush(I.width, I.height);
   glBindVertexArray(0);
+  I.inFlight[0] = I.inFlight[1];
+  I.inFlight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the workers start on the frame's last draws now, not at the swap
 }
 
 void Renderer::setDebugLines(std::vector<std::string> lines) {
@@ -82,6 +109,15 @@ std::string Renderer::glDescription() const {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
   return "OpenGL " + str(GL_VERSION) + " / " + str(GL_RENDERER);
+}
+
+bool Renderer::softwareGl() const {
+  const GLubyte* s = glGetString(GL_RENDERER);
+  if (!s) return false;
+  const std::string r(reinterpret_cast<const char*>(s));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace ft

@@ -51,30 +51,60 @@ void setCommonUniforms(GLuint p, const Mat4& viewProj, Vec3 camPos, Color fog, f
 
 }  // namespace
 
-void ScenePass::begin(World&, Camera& cam, int width, int height) {
-  cam_ = &cam;
+void ScenePass::prepare(World& w, Camera& cam, int width, int height) {
+  begin(cam, width, height);
+  gather(w);
+  sort();
+  for (const auto& [key, list] : opaque_)
+    if (!list.empty()) programOf(key, true);
+  for (const Sorted& s : transparent_) programOf(s.key, false);
+  if (!prisms_.empty()) ctx_.meshProgram(MeshLight::Flat);
+}
+
+void ScenePass::begin(Camera& cam, int width, int height) {
   ++frames_;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  Mat4 vp = cam.projectionMatrix(aspect) * cam.viewMatrix();
-  Vec3 camPos = cam.transform().position();
-  Color sky = cam.background;
-  glClearColor(sky.r, sky.g, sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  cull_.emplace(vp, camPos, cam.transform().forward(),
+  Frame& f = frame_;
+  f.viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+  f.camPos = cam.transform().position();
+  f.camRight = cam.transform().right();
+  f.camUp = cam.transform().up();
+  f.sky = cam.background;
+  f.fogColor = cam.fogColor;
+  f.fogDensity = cam.fogDensity;
+  cull_.emplace(f.viewProj, f.camPos, cam.transform().forward(),
                 static_cast<float>(height) * 0.5f / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f));
-
   Light* light = Light::main();
-  Vec3 lightDir = light ? light->direction().normalized() : Vec3{-0.35f, -0.85f, 0.4f}.normalized();
+  f.lightDir = light ? light->direction().normalized() : Vec3{-0.35f, -0.85f, 0.4f}.normalized();
   Color lc = light ? light->color : Color::white();
   float li = light ? light->intensity : 1.0f;
+  f.lightColor = {lc.r * li, lc.g * li, lc.b * li};
   Color amb = light ? light->ambient : Color{0.45f, 0.45f, 0.5f, 1};
+  f.ambient = {amb.r, amb.g, amb.b};
+}
+
+GLuint ScenePass::programOf(const BatchKey& key, bool opaque) {
+  // The lowest detail of a round part is a few pixels across: lit per vertex. See-through
+  // ones are not, as their inner faces show.
+  return ctx_.meshProgram(
+      RenderContext::lightOf(key.shape, key.texture != 0, opaque && key.lod == 2));
+}
+
+void ScenePass::setUniforms() {
+  const Frame& f = frame_;
+  glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Programs& p = ctx_.programs();
-  for (GLuint prog : {p.mesh, p.shadow, p.particle, p.text3d})
-    setCommonUniforms(prog, vp, camPos, cam.fogColor, cam.fogDensity);
-  glUseProgram(p.mesh);
-  glUniform3f(glGetUniformLocation(p.mesh, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(glGetUniformLocation(p.mesh, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-  glUniform3f(glGetUniformLocation(p.mesh, "uAmbient"), amb.r, amb.g, amb.b);
+  for (GLuint prog : {p.shadow, p.particle, p.text3d})
+    setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
+  for (GLuint prog : p.mesh) {
+    if (!prog) continue;
+    setCommonUniforms(prog, f.viewProj, f.camPos, f.fogColor, f.fogDensity);
+    glUniform3f(glGetUniformLocation(prog, "uLightDir"), f.lightDir.x, f.lightDir.y, f.lightDir.z);
+    glUniform3f(glGetUniformLocation(prog, "uLightColor"), f.lightColor.x, f.lightColor.y,
+                f.lightColor.z);
+    glUniform3f(glGetUniformLocation(prog, "uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
+  }
 }
 
 // ---------------------------------------------------------------- gather and cull
@@ -181,6 +211,7 @@ void ScenePass::sort() {
 // ---------------------------------------------------------------- submit
 
 void ScenePass::submitSolid() {
+  setUniforms();
   const Programs& p = ctx_.programs();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -193,7 +224,8 @@ void ScenePass::submitSolid() {
       glDisable(GL_CULL_FACE);  // seen from both sides
     else
       glEnable(GL_CULL_FACE);
-    ctx_.drawInstances(p.mesh, key.shape, key.lod, list.data(), list.size(), key.texture);
+    ctx_.drawInstances(programOf(key, true), key.shape, key.lod, list.data(), list.size(),
+                       key.texture);
     sinceFlush_ += list.size();
     // Software GL (llvmpipe) rasterizes a batch of draws on its worker threads only once
     // it is flushed, and until the swap otherwise: handing over the crowd in slices lets
@@ -226,7 +258,7 @@ void ScenePass::submitSolid() {
     while (j < transparent_.size() && transparent_[j].key == transparent_[i].key)
       run_.push_back(transparent_[j++].inst);
     const BatchKey& k = transparent_[i].key;
-    ctx_.drawInstances(p.mesh, k.shape, k.lod, run_.data(), run_.size(), k.texture);
+    ctx_.drawInstances(programOf(k, false), k.shape, k.lod, run_.data(), run_.size(), k.texture);
     i = j;
   }
 }
@@ -240,7 +272,7 @@ void ScenePass::submitPrisms() {
 void ScenePass::submitParticles() {
   if (!particles_.empty()) {
     const GLuint prog = ctx_.programs().particle;
-    Vec3 r = cam_->transform().right(), u = cam_->transform().up();
+    Vec3 r = frame_.camRight, u = frame_.camUp;
     glUseProgram(prog);
     glUniform3f(glGetUniformLocation(prog, "uCamRight"), r.x, r.y, r.z);
     glUniform3f(glGetUniformLocation(prog, "uCamUp"), u.x, u.y, u.z);

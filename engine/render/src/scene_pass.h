@@ -1,9 +1,8 @@
 // The scene pass: shapes, blob shadows and particles of the main camera's view.
 //
-//   pass.begin(world, camera, w, h);   // sky, view, light
-//   pass.gather(world);                // walk the lists, cull, pick detail, shadows
-//   pass.sort();                       // opaque near to far, see-through far to near
-//   pass.submitSolid();                // opaque, shadows, see-through
+//   pass.prepare(world, camera, w, h); // view, light; walk the lists, cull, pick detail,
+//                                      // shadows; sort (no GL call draws anything yet)
+//   pass.submitSolid();                // sky, opaque, shadows, see-through
 //   ...                                // 3D text goes here, under the particles
 //   pass.submitParticles();
 #pragma once
@@ -29,9 +28,7 @@ class ScenePass {
  public:
   explicit ScenePass(RenderContext& ctx) : ctx_(ctx) {}
 
-  void begin(World& w, Camera& cam, int width, int height);
-  void gather(World& w);
-  void sort();
+  void prepare(World& w, Camera& cam, int width, int height);
   void submitSolid();
   void submitParticles();
   const ViewCull& cull() const { return *cull_; }
@@ -52,12 +49,24 @@ class ScenePass {
     Instance inst;
   };
 
+  void begin(Camera& cam, int width, int height);
+  void gather(World& w);
+  void sort();
+  void setUniforms();
+  // The program a batch is drawn with (built now, so that it gets the frame's uniforms).
+  GLuint programOf(const BatchKey& key, bool opaque);
   void gatherShape(World& w, ViewSystem& views, MeshRenderer& mr);
   void submitPrisms();
   void gatherParticles(World& w);
 
   RenderContext& ctx_;
-  Camera* cam_ = nullptr;
+  // The prepared frame's view and light.
+  struct Frame {
+    Mat4 viewProj;
+    Vec3 camPos, camRight, camUp, lightDir, lightColor, ambient;
+    Color sky, fogColor;
+    float fogDensity = 0;
+  } frame_;
   std::optional<ViewCull> cull_;
   // Per-frame lists kept between frames so that their storage is reused.
   std::map<BatchKey, std::vector<Instance>> opaque_;

@@ -33,12 +33,12 @@ Text3dPass::~Text3dPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void Text3dPass::draw(World& w, const ViewCull& cull) {
+void Text3dPass::prepare(World& w, const ViewCull& cull) {
+  vertices_.clear();
   auto* uis = w.system<UiSystem>();
   if (!uis || !ctx_.fontOk()) return;
   const FontAtlas& font = ctx_.font();
   std::vector<float>& v = vertices_;
-  v.clear();
   for (TextMesh* tm : uis->textMeshes()) {
     if (tm->text.empty()) continue;
     const Mat4& m = tm->transform().worldMatrix();
@@ -67,13 +67,17 @@ void Text3dPass::draw(World& w, const ViewCull& cull) {
       put(q.x0, q.y1, q.u0, q.v1);
     }
   }
+}
+
+void Text3dPass::submit() {
+  const std::vector<float>& v = vertices_;
   if (v.empty()) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                GL_STREAM_DRAW);
   glUseProgram(ctx_.programs().text3d);
-  glBindTexture(GL_TEXTURE_2D, font.texture());
+  glBindTexture(GL_TEXTURE_2D, ctx_.font().texture());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / kStride));
   ctx_.stats().drawCalls++;
 }

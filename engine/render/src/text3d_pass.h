@@ -19,8 +19,10 @@ class Text3dPass {
   Text3dPass(const Text3dPass&) = delete;
   Text3dPass& operator=(const Text3dPass&) = delete;
 
+  // The glyph quads of the labels in view (no GL call).
+  void prepare(World& w, const ViewCull& cull);
   // With the scene's depth test and blending still set.
-  void draw(World& w, const ViewCull& cull);
+  void submit();
 
  private:
   RenderContext& ctx_;

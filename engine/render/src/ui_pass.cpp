@@ -18,6 +18,20 @@ bool isJoystickHandle(const GameObject& o) {
   return false;
 }
 
+UiLook lookOf(UiQuadKind k) {
+  switch (k) {
+    case UiQuadKind::Disc:
+    case UiQuadKind::Ring:
+      return UiLook::Round;
+    case UiQuadKind::Rounded:
+      return UiLook::Rounded;
+    case UiQuadKind::Image:
+    case UiQuadKind::Glyph:
+      break;
+  }
+  return UiLook::Sampled;
+}
+
 Align alignOf(TextAlign a) {
   return a == TextAlign::Left ? Align::Left : a == TextAlign::Right ? Align::Right : Align::Center;
 }
@@ -49,8 +63,10 @@ UiPass::~UiPass() {
 void UiPass::quad(ScreenRect r, Color c, const Quad& q) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   GLuint t = q.texture ? q.texture : ctx_.whiteTexture();
-  if (batches_.empty() || batches_.back().texture != t)
-    batches_.push_back({t, vertices_.size(), 0});
+  // A run of quads of one texture and one look is one draw; the order stays as made.
+  GLuint prog = ctx_.uiProgram(lookOf(q.kind), q.fill == UiFill::Radial);
+  if (batches_.empty() || batches_.back().texture != t || batches_.back().program != prog)
+    batches_.push_back({t, prog, vertices_.size(), 0});
   const float kind = static_cast<float>(q.kind), fill = static_cast<float>(q.fill);
   auto vert = [&](float fx, float fy) {
     vertices_.push_back({r.x + r.w * fx, r.y + r.h * fy, q.u0 + (q.u1 - q.u0) * fx,
@@ -178,21 +194,24 @@ void UiPass::debugLines(const std::vector<std::string>& lines) {
 
 void UiPass::flush(int width, int height) {
   if (vertices_.empty()) return;
-  const GLuint prog = ctx_.programs().ui;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(prog);
-  glUniform2f(glGetUniformLocation(prog, "uScreen"), static_cast<float>(width),
-              static_cast<float>(height));
-  glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
+  GLuint used = 0;
   for (const Batch& b : batches_) {
+    if (b.program != used) {
+      used = b.program;
+      glUseProgram(used);
+      glUniform2f(glGetUniformLocation(used, "uScreen"), static_cast<float>(width),
+                  static_cast<float>(height));
+      glUniform1i(glGetUniformLocation(used, "uTex"), 0);
+    }
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ctx_.stats().drawCalls++;

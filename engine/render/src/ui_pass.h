@@ -50,7 +50,7 @@ class UiPass {
     float w, h;
   };
   struct Batch {
-    GLuint texture;
+    GLuint texture, program;
     size_t first, count;
   };
 

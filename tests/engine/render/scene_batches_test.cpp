@@ -1,5 +1,6 @@
-// Several shape batches in one frame (each sorted near to far on its own), and blob
-// shadows whose surface changes under them or that move off it.
+// Several shape batches in one frame (each sorted near to far on its own), a part lit
+// alike at every level of detail, and blob shadows whose surface changes under them or
+// that move off it.
 #include <string_view>
 
 #include "gl_fixture.h"
@@ -47,6 +48,7 @@ class Batches : public Picture {
 
 bool looksLike(Pixel p, std::string_view material) {
   if (material == "Red") return p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b;
+  if (material == "Green") return p.g > 150 && p.g > 2 * p.r && p.g > 2 * p.b;
   if (material == "Yellow") return p.r > 100 && p.g > 100 && p.b < p.r / 2;
   return p.b > 100 && p.b > p.r + 30;  // Blue
 }
@@ -73,6 +75,34 @@ TEST_F(Batches, ShapesOfSeveralBatchesEachDrawInTheirOwnColourAndPlace) {
   for (const Case& c : cases) {
     Pixel p = onScreen(c.at);
     EXPECT_TRUE(looksLike(p, c.material)) << c.name << ": " << p.r << "," << p.g << "," << p.b;
+  }
+}
+
+TEST_F(Batches, APartLooksAlikeAtEveryLevelOfDetail) {
+  // A sphere at the origin, about 7.6 m from the camera: 1.2 m across it is drawn at full
+  // detail and lit per pixel, 15 cm across at the lowest and lit per vertex (another
+  // program, built only when the first such part shows). The middle of it should look
+  // the same: light, rim and emissive alike.
+  const char* materials[] = {"Blue", "Red", "LightGreen"};
+  for (const char* m : materials) {
+    SCOPED_TRACE(m);
+    Pixel seen[2];
+    const float sizes[2] = {1.2f, 0.15f};
+    for (int i = 0; i < 2; ++i) {
+      GameObject& o = shape("Ball", "sphere", m, {0, 0.5f, 0}, Vec3::one() * sizes[i]);
+      frame();
+      seen[i] = onScreen({0, 0.5f, 0});
+      rt->world().destroy(o);
+      frame();
+    }
+    const auto text = [](Pixel p) {
+      return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+    };
+    SCOPED_TRACE("per pixel " + text(seen[0]) + ", per vertex " + text(seen[1]));
+    EXPECT_TRUE(looksLike(seen[1], m == std::string_view("LightGreen") ? "Green" : m));
+    EXPECT_NEAR(seen[1].r, seen[0].r, 12);
+    EXPECT_NEAR(seen[1].g, seen[0].g, 12);
+    EXPECT_NEAR(seen[1].b, seen[0].b, 12);
   }
 }
 
