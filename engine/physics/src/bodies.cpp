@@ -95,10 +95,6 @@ btTransform poseTR(Vec3 p, Quat q) {
   return btTransform(bt(q.normalized()), bt(p));
 }
 
-bool sameMatrix(const Mat4& a, const Mat4& b) {
-  return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
-
 void snapshotChain(Part& p, const Transform* stop) {
   p.chain.clear();
   for (Transform* t = &p.collider->transform(); t && t != stop; t = t->parent())
@@ -477,9 +473,8 @@ void PhysicsSystem::Impl::build(Body& b) {
   ++b.poseSerial;  // a new shape or pose: kept trigger answers are void
   b.origin = pose.getOrigin();
   addToWorld(b);
-  b.lastMatrix = b.object->transform().worldMatrix();
   b.lastVersion = b.object->transform().version();
-  b.hasMatrix = true;
+  b.hasVersion = true;
   b.shapeDirty = false;
 }
 
@@ -509,17 +504,18 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     return true;
   }
   Transform& t = *b.transform;
-  if (b.hasMatrix && t.version() == b.lastVersion) return false;  // untouched since last time
-  const Mat4& m = t.worldMatrix();
-  if (b.hasMatrix && sameMatrix(m, b.lastMatrix)) {
-    b.lastVersion = t.version();
-    return false;
-  }
+  if (b.hasVersion && t.version() == b.lastVersion) return false;  // untouched since last time
   if (!(t.lossyScale() == b.builtScale) && b.kind != BodyKind::Character) {
     build(b);
     return true;
   }
+  // A new version with the pose Bullet has (moved and back, a parent's move that left it
+  // in place) is no move: the pose is compared, not the world matrix, which a root
+  // transform then never has to build.
   btTransform pose = poseOf(b);
+  b.lastVersion = t.version();
+  b.hasVersion = true;
+  if (pose == b.co->getWorldTransform()) return false;
   b.co->setWorldTransform(pose);
   ++b.poseSerial;
   b.origin = pose.getOrigin();
@@ -536,9 +532,6 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
     else
       updateAabb(*b.co);
   }
-  b.lastMatrix = m;
-  b.lastVersion = t.version();
-  b.hasMatrix = true;
   return true;
 }
 
@@ -675,7 +668,8 @@ void PhysicsSystem::Impl::writeBack() {
     Transform& t = *b.transform;
     t.setPosition(fromBt(tr.getOrigin()));
     t.setRotation(fromBt(tr.getRotation()));
-    b.lastMatrix = t.worldMatrix();
+    // Clean, so that an ancestor's move gives it a new version again.
+    t.worldMatrix();
     b.lastVersion = t.version();
   }
 }

@@ -41,7 +41,7 @@ struct alignas(64) Body {
   // rather than from Bullet's object.
   btVector3 origin{0, 0, 0};
   std::unique_ptr<btCollisionObject> co;
-  uint32_t lastVersion = 0;  // the transform's version when lastMatrix was taken
+  uint32_t lastVersion = 0;  // the transform's version at its last sync
   // Moves on with every pose or shape Bullet is given for this body by our code. A body
   // the simulation moves (dynamic) changes pose without it.
   uint32_t poseSerial = 0;
@@ -49,7 +49,7 @@ struct alignas(64) Body {
   bool dead = false;
   bool inWorld = false;
   bool shapeDirty = true;
-  bool hasMatrix = false;
+  bool hasVersion = false;
   // Kept here so the sync and the trigger scan need not visit the parts and the shape:
   // a part sits below the body's transform, and the shape holds its own origin (sphere,
   // capsule, box, cylinder).
@@ -68,7 +68,6 @@ struct alignas(64) Body {
   CharacterController* controller = nullptr;
   std::vector<Part> parts;  // Static/Trigger: exactly one
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  Mat4 lastMatrix;
   Vec3 builtScale;
   // Rigid: the lone shape sits at this pose relative to the object (no compound).
   btTransform shapeOffset = btTransform::getIdentity();

@@ -119,7 +119,7 @@ int PhysicsSystem::Impl::moveController(CharacterController& cc, Vec3 motion) {
   b->origin = bt(pos);
   dyn.posed(*b);
   updateAabb(*b->co);
-  b->lastMatrix = t.worldMatrix();
+  t.worldMatrix();  // clean, so that an ancestor's move gives it a new version again
   b->lastVersion = t.version();
   cc.setResult(grounded, flags, fdt > 0 ? (pos - start) / fdt : Vec3{});
   return flags;
