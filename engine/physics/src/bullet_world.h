@@ -380,7 +380,7 @@ struct PhysicsSystem::Impl {
   std::vector<physics_detail::Touch> scanSorted;
   std::vector<physics_detail::Volume> scanVolumes;  // the triggers met by this scan
   struct ScanHit {
-    int pair, part;  // in the pair cache; the other's part that touched (-1: its shape)
+    int part;  // the other's part that touched (-1: its shape)
     physics_detail::Body *t, *o;
   };
   // The last scan's answer for each place in the pair cache.

@@ -208,7 +208,7 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (memoUsable && memo.p0 == p0 && memo.p1 == p1 &&
         (!memo.t || (!isMoved(memo.t) && !isMoved(memo.o)))) {
       if (memo.hit) {
-        scanHits.push_back({i, memo.part, memo.t, memo.o});
+        scanHits.push_back({memo.part, memo.t, memo.o});
         scanOrder.push_back({memo.t->id, memo.o->id});
       }
       continue;
@@ -248,7 +248,7 @@ void PhysicsSystem::Impl::scanTriggers(std::vector<Touch>& out) {
     if (o->kind == BodyKind::Rigid && o->parts.empty()) continue;  // nothing to touch with
     memo.hit = true;
     memo.part = part;
-    scanHits.push_back({i, part, t, o});
+    scanHits.push_back({part, t, o});
     scanOrder.push_back({t->id, o->id});
   }
   // The same touches in the same cache order as last step are the same set: most steps
