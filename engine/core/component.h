@@ -49,7 +49,9 @@ class Component {
   // Disabled components get no Update/FixedUpdate and their systems ignore them.
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
-  bool isActiveAndEnabled() const;
+  // Reads the component's own copy of its object's activity (a step asks this of every
+  // behaviour of a crowd).
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed(); }
 
   // Starts a routine on this component: it runs at once up to its first wait and
   // ends when this component's object is deactivated or destroyed.
@@ -83,8 +85,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-  // The object's activeInHierarchy(), kept here too: a step asks it of every behaviour
-  // and then reads only the behaviour's own memory.
+  // The object's activeInHierarchy(), kept here too (GameObject::setActiveInHierarchy).
   bool objectActive_ = false;
   uint32_t routines_ = 0;  // live routines started on this component
   LifeToken life_;

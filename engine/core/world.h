@@ -268,7 +268,6 @@ class World {
   void deliverEnable(Component& c);
   void deliverDisable(Component& c);
   void queueStart(Behaviour& b);
-  static bool stepDue(const Behaviour& b);
   void runStarts();
   void resume(RoutineEntry& e);
   void scheduleAfterSuspend(RoutineEntry& e);

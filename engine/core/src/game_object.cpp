@@ -47,10 +47,6 @@ World& Component::world() const {
   return owner_->world();
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_->activeInHierarchy() && !destroyed();
-}
-
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

@@ -570,11 +570,6 @@ void prefetchAhead(const std::vector<Behaviour*>& list, size_t i) {
 }
 }  // namespace
 
-// Started and isActiveAndEnabled(), from the behaviour's own memory.
-bool World::stepDue(const Behaviour& b) {
-  return b.started_ && b.enabled_ && b.objectActive_ && b.life_.alive();
-}
-
 void World::setFixedDeltaTime(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0 || seconds > time_.maxDeltaTime)
     throw std::invalid_argument("fixed step: " + std::to_string(seconds) +
@@ -617,7 +612,7 @@ void World::step(float unscaledDt) {
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
       prefetchAhead(fixedUpdaters_, i);
       Behaviour* b = fixedUpdaters_[i];
-      if (stepDue(*b)) b->FixedUpdate();
+      if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
     for (auto& s : systems_) s->fixedStep(fdt);
     time_.inFixedStep = false;
@@ -629,7 +624,7 @@ void World::step(float unscaledDt) {
   for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
     prefetchAhead(updaters_, i);
     Behaviour* b = updaters_[i];
-    if (stepDue(*b)) b->Update();
+    if (b->started_ && b->isActiveAndEnabled()) b->Update();
   }
   for (auto& s : systems_) s->update(time_.deltaTime);
 
