@@ -486,6 +486,13 @@ bool PhysicsSystem::Impl::chainChanged(const Part& p) const {
   return false;
 }
 
+void PhysicsSystem::Impl::givePose(Body& b, const btTransform& pose) {
+  b.co->setWorldTransform(pose);
+  ++b.poseSerial;
+  b.origin = pose.getOrigin();
+  dyn.posed(b);
+}
+
 bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   if (b.dead) return false;
   if (b.shapeDirty || !b.inWorld) {
@@ -516,10 +523,7 @@ bool PhysicsSystem::Impl::syncPose(Body& b, bool beforeStep) {
   b.lastVersion = t.version();
   b.hasVersion = true;
   if (pose == b.co->getWorldTransform()) return false;
-  b.co->setWorldTransform(pose);
-  ++b.poseSerial;
-  b.origin = pose.getOrigin();
-  dyn.posed(b);
+  givePose(b, pose);
   b.boundsFresh = false;
   if (b.dynamic) {
     b.rb->setInterpolationWorldTransform(pose);

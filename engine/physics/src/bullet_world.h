@@ -441,6 +441,9 @@ struct PhysicsSystem::Impl {
   bool structureChanged = true;  // a body came, or must be rebuilt, since the last sync
   uint64_t syncedChanges = 0;    // Transform::changeCount() at the end of the last sync
   bool syncPose(physics_detail::Body& b, bool beforeStep);
+  // A pose from our code into Bullet: what the trigger scan and the kinematic save
+  // need to know of it goes with it.
+  void givePose(physics_detail::Body& b, const btTransform& pose);
   size_t finishSync(size_t moved);
   // Finding a body from a transform the world says moved.
   void lookUp(physics_detail::Body& b);

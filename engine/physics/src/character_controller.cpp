@@ -114,10 +114,7 @@ int PhysicsSystem::Impl::moveController(CharacterController& cc, Vec3 motion) {
   if (down > 0) slide({0, -down, 0}, Phase::Down);
 
   t.setPosition(t.position() + (pos - start));
-  b->co->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(pos)));
-  ++b->poseSerial;
-  b->origin = bt(pos);
-  dyn.posed(*b);
+  givePose(*b, btTransform(btQuaternion::getIdentity(), bt(pos)));
   updateAabb(*b->co);
   t.worldMatrix();  // clean, so that an ancestor's move gives it a new version again
   b->lastVersion = t.version();
