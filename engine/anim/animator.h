@@ -129,14 +129,9 @@ class Animator : public Component {
   }
   LayerClock& clock(size_t layer) const { return layer == 0 ? clock0_ : moreClocks_[layer - 1]; }
   bool noneCanFire(const LayerClock& l, size_t layer) const;
-  // The controller is loaded and is still the one named (a short compare in place: it
-  // runs for every figure every frame).
-  bool boundToCurrent() const {
-    if (!bindTried_ || boundName_.size() != controller.size()) return false;
-    for (size_t i = 0; i < controller.size(); ++i)
-      if (boundName_[i] != controller[i]) return false;
-    return true;
-  }
+  // The controller is loaded and is still the one named (inline: it runs for every
+  // figure every frame).
+  bool boundToCurrent() const { return bindTried_ && boundName_ == controller; }
   bool ensureBound() const { return boundToCurrent() ? boundOk_ : bind(); }
   // All of an unposed update of a figure whose one layer can fire nothing: its clock moves
   // on. False when the full step is needed. Inline, for the system's loop over a crowd.
