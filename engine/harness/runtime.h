@@ -73,6 +73,8 @@ class Runtime {
   // Steps until `done()` holds or `maxSeconds` of unscaled time passed; true if it held.
   // While paused nothing steps: the answer is done() as it stands.
   bool until(const std::function<bool()>& done, double maxSeconds);
+  // The same until the named scene is the running one.
+  bool untilScene(const std::string& name, double maxSeconds);
 
   void setPaused(bool paused);
   bool paused() const { return paused_; }

@@ -59,6 +59,10 @@ bool Runtime::until(const std::function<bool()>& done, double maxSeconds) {
   return true;
 }
 
+bool Runtime::untilScene(const std::string& name, double maxSeconds) {
+  return until([&] { return world_->sceneName() == name; }, maxSeconds);
+}
+
 void Runtime::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;

@@ -18,10 +18,6 @@ namespace ft::test {
 
 namespace {
 
-bool untilScene(CookieRun& run, const std::string& name, double maxSeconds) {
-  return run.until([&] { return run.rt.world().sceneName() == name; }, maxSeconds);
-}
-
 int cookieEntry(CookieRun& run) {
   const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
   auto it = std::find(list.begin(), list.end(), "Cookie");
@@ -51,10 +47,10 @@ TEST(CookieEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextG
     const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
     run.rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, entry);
     run.rt.world().prefs().setInt(keys::COOK_LEVEL_NUMBER, 4);
-    ASSERT_TRUE(untilScene(run, "Cookie", 5));
+    ASSERT_TRUE(run.rt.untilScene("Cookie", 5));
     ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 40));
     EXPECT_NE(outcomes[0].find("Cookie level 5 won"), std::string::npos) << outcomes[0];
-    ASSERT_TRUE(untilScene(run, "Loading", 10));
+    ASSERT_TRUE(run.rt.untilScene("Loading", 10));
     EXPECT_EQ(run.rt.world().prefs().getInt(keys::COOK_LEVEL_NUMBER), 5);
     EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), entry + 1);
     ASSERT_TRUE(run.until([&] { return run.rt.world().sceneName() != "Loading"; }, 5));
@@ -99,7 +95,7 @@ TEST(CookieEndToEnd, AWrongTapOrATimeOutPlaysTheExecutionAndTheFailDialog) {
     EXPECT_LT((run.obj("Main Camera").transform().position() - view).length(), 0.2f * 31);
     // Retry reloads the same game at the same level.
     run.rt.press("RetryButton");
-    ASSERT_TRUE(untilScene(run, "Loading", 1));
+    ASSERT_TRUE(run.rt.untilScene("Loading", 1));
     EXPECT_EQ(run.rt.world().prefs().getInt(keys::COOK_LEVEL_NUMBER), 0);
   }
 }
@@ -188,7 +184,7 @@ TEST(CookieEndToEnd, AutoplayWithMistakesLosesBothWaysAndRetries) {
     else
       ++wrongTaps;
     EXPECT_EQ(run.rt.logged("Game Over..."), gm.timeLeft() > 0);
-    ASSERT_TRUE(untilScene(run, "Loading", 10));
+    ASSERT_TRUE(run.rt.untilScene("Loading", 10));
     EXPECT_EQ(run.rt.world().prefs().getInt(keys::COOK_LEVEL_NUMBER), 0);
   }
   EXPECT_GT(wrongTaps, 0);

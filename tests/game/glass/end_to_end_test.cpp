@@ -11,14 +11,6 @@
 
 namespace ft::test {
 
-namespace {
-
-bool untilScene(GlassRun& run, const std::string& name, double maxSeconds) {
-  return run.until([&] { return run.rt.world().sceneName() == name; }, maxSeconds);
-}
-
-}  // namespace
-
 TEST(GlassEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGame) {
   GlassRun run(5);
   std::vector<std::string> outcomes;
@@ -30,11 +22,11 @@ TEST(GlassEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGa
   ASSERT_NE(entry, list.end());
   const int index = static_cast<int>(entry - list.begin());
   run.rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
-  ASSERT_TRUE(untilScene(run, "Glass", 5));
+  ASSERT_TRUE(run.rt.untilScene("Glass", 5));
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 90));
   EXPECT_NE(outcomes[0].find("Glass level 1 won"), std::string::npos) << outcomes[0];
   EXPECT_TRUE(run.rt.logged("finish"));
-  ASSERT_TRUE(untilScene(run, "Loading", 10));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 1);
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), index + 1);
   // The entry after the bridge, or the first one when the bridge is the last.
@@ -77,7 +69,7 @@ TEST(GlassEndToEnd, AutoplayWithMistakesTakesTheOtherPanelAndLoses) {
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 20));
   EXPECT_NE(outcomes[0].find("Glass level 1 lost"), std::string::npos) << outcomes[0];
   EXPECT_FALSE(fragile);  // it broke under the jumper
-  ASSERT_TRUE(run.until([&] { return run.rt.world().sceneName() == "Loading"; }, 10));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::GLASS_LEVEL_NUMBER), 0);
 }
 

@@ -17,14 +17,6 @@
 
 namespace ft::test {
 
-namespace {
-
-bool untilScene(RedLightRun& run, const std::string& name, double maxSeconds) {
-  return run.until([&] { return run.rt.world().sceneName() == name; }, maxSeconds);
-}
-
-}  // namespace
-
 TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNextGame) {
   RedLightRun run(3);
   std::vector<std::string> outcomes;
@@ -34,7 +26,7 @@ TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNex
   const std::vector<std::string> list = run.rt.get<Loading_Fill>("Loading")->All_Scene_name;
   ASSERT_FALSE(list.empty());
   ASSERT_EQ(list[0], "RedLight");
-  ASSERT_TRUE(untilScene(run, "RedLight", 5));
+  ASSERT_TRUE(run.rt.untilScene("RedLight", 5));
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 60));
   EXPECT_NE(outcomes[0].find("RedLight level 1 won"), std::string::npos) << outcomes[0];
   ASSERT_TRUE(run.until([&] { return run.active("CompleteDialog"); }, 3));
@@ -42,7 +34,7 @@ TEST(RedLightEndToEnd, AutoplayWinsFromTheLoadingSceneAndTheNextVisitOpensTheNex
       << run.text("CompleteDialogBody");
   // The autoplayer presses the complete dialog's button: back to the loading screen,
   // which opens the entry after the run (the first again when the run is the only one).
-  ASSERT_TRUE(untilScene(run, "Loading", 10));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 1);
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), 1);
   const std::string next = list[1 % list.size()];
@@ -61,7 +53,7 @@ TEST(RedLightEndToEnd, AutoplayWithMistakesLosesAndRetriesTheLevel) {
   run.open();
   ASSERT_TRUE(run.until([&] { return !outcomes.empty(); }, 60));
   EXPECT_NE(outcomes[0].find("RedLight level 1 lost"), std::string::npos) << outcomes[0];
-  ASSERT_TRUE(untilScene(run, "Loading", 10));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
 }
 
@@ -109,7 +101,7 @@ TEST(RedLightEndToEnd, HoldingTheStickThroughARedLightLosesAndTheFailDialogFollo
   EXPECT_EQ(run.text("FailDialogBody"), "You moved on red light.");
   // Retry reloads the same round at the same level.
   run.rt.press("RetryButton");
-  ASSERT_TRUE(untilScene(run, "Loading", 1));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 1));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LEVEL_NUMBER), 0);
 }
 

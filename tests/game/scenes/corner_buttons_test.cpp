@@ -69,7 +69,7 @@ TEST(CornerButtons, EveryHomeScreenAndCompleteDialogCarriesThemUncoveredAndWorki
         Runtime rt(o);
         rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
         rt.open("Loading");
-        ASSERT_TRUE(rt.until([&] { return rt.world().sceneName() == scene; }, 10));
+        ASSERT_TRUE(rt.untilScene(scene, 10));
         rt.seconds(3);
         GameObject* panel = rt.object(panelName);
         ASSERT_NE(panel, nullptr);

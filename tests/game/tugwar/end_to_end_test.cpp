@@ -22,9 +22,6 @@ struct ShippedRun {
   std::vector<std::string> outcomes;
 
   TugWar_GameManager* gm() { return TugWar_GameManager::instance.get(); }
-  bool untilScene(const std::string& name, double maxSeconds) {
-    return rt.until([&] { return rt.world().sceneName() == name; }, maxSeconds);
-  }
   void autoplay(double mistakes = 0) {
     installTugWarAutoplay(
         rt.world(),
@@ -52,7 +49,7 @@ TEST(TugWarEndToEnd, FromTheLoadingSceneAutoplayWinsAndTheNextVisitOpensTheNextS
   ASSERT_NE(entry, list.end());
   const int index = static_cast<int>(entry - list.begin());
   run.rt.world().prefs().setInt(keys::LOAD_SCENE_NUMBER, index);
-  ASSERT_TRUE(run.untilScene("TugWar", 5));
+  ASSERT_TRUE(run.rt.untilScene("TugWar", 5));
   ASSERT_TRUE(run.rt.until([&] { return !run.outcomes.empty(); }, 60));
   EXPECT_NE(run.outcomes[0].find("TugWar level 1 won"), std::string::npos) << run.outcomes[0];
   // A red member went first; the blade swept and the crowd went quiet.
@@ -61,7 +58,7 @@ TEST(TugWarEndToEnd, FromTheLoadingSceneAutoplayWinsAndTheNextVisitOpensTheNextS
   EXPECT_TRUE(std::any_of(bots.begin(), bots.end(), [](TugWarPeople* p) { return !p->inPlay(); }));
   EXPECT_TRUE(run.rt.get<Animation>("BladePivot")->isPlaying("Blade|swipe"));
   EXPECT_FALSE(run.rt.get<AudioSource>("CrowdSound")->isPlaying());
-  ASSERT_TRUE(run.untilScene("Loading", 10));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 10));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::TOW_LEVEL_NUMBER), 1);
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::LOAD_SCENE_NUMBER), index + 1);
   // The next entry, or the first after the last.
@@ -102,7 +99,7 @@ TEST(TugWarEndToEnd, NotTappingLosesToTheGapAndTheFailDialogFollows) {
     EXPECT_FALSE(p->gameObject().getComponent<Animation>()->enabled()) << "frozen";
   // Retry reloads the same round at the same level.
   EXPECT_TRUE(run.pressDefault());
-  ASSERT_TRUE(run.untilScene("Loading", 1));
+  ASSERT_TRUE(run.rt.untilScene("Loading", 1));
   EXPECT_EQ(run.rt.world().prefs().getInt(keys::TOW_LEVEL_NUMBER), 0);
 }
 
