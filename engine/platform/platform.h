@@ -50,6 +50,7 @@
 namespace ft {
 
 class SimulatedAdNetwork;
+struct SimulatedAdConfig;
 class OverlayCanvas;
 class SaveNotice;
 
@@ -99,6 +100,9 @@ class Platform : public System {
   }
   // The simulated network when that is the one installed (the overlay canvas shows it).
   SimulatedAdNetwork* simulatedAds();
+  // Installs a simulated network with these settings, on the world's random numbers,
+  // unscaled clock and log (as the platform makes its own when none is given).
+  SimulatedAdNetwork& simulateAds(const SimulatedAdConfig& cfg);
 
   // The notice shown when the share request copied its text.
   static constexpr const char* kShareNotice = "Link copied to the clipboard";

@@ -59,13 +59,16 @@ Platform::Platform(World& world, PlatformOptions o)
   java_.setActivityStarter([this](const JavaIntent& in) { startActivity(in); });
   if (o.ads) {
     ads_ = std::move(o.ads);
+    ads_->setTrace(&world_.trace());
   } else {
-    World* w = &world_;
-    ads_ = std::make_unique<SimulatedAdNetwork>(
-        world_.random(), SimulatedAdConfig::fromSettings(settings_),
-        [w] { return w->time().unscaledTime; }, &world_.logHub());
+    simulateAds(SimulatedAdConfig::fromSettings(settings_));
   }
-  ads_->setTrace(&world_.trace());
+}
+
+SimulatedAdNetwork& Platform::simulateAds(const SimulatedAdConfig& cfg) {
+  World* w = &world_;
+  return setAdNetwork(std::make_unique<SimulatedAdNetwork>(
+      world_.random(), cfg, [w] { return w->time().unscaledTime; }, &world_.logHub()));
 }
 
 Platform::~Platform() = default;

@@ -386,8 +386,7 @@ TEST(ScriptActions, AdEventsRigTheNetwork) {
     cfg.fillRate = 1;
     cfg.failureRate = 0;
     cfg.showDuration = 1;
-    auto& net = w.system<Platform>()->setAdNetwork(std::make_unique<SimulatedAdNetwork>(
-        w.random(), cfg, [&w] { return w.time().unscaledTime; }));
+    auto& net = w.system<Platform>()->simulateAds(cfg);
     net.initialize();
     f.rt.frame();
     net.loadInterstitial("i");

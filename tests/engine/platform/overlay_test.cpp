@@ -24,8 +24,7 @@ struct OverlayWorld : PlatformWorld {
     cfg.fillRate = 1;
     cfg.failureRate = 0;
     cfg.showDuration = 1;
-    ads = &platform->setAdNetwork(std::make_unique<SimulatedAdNetwork>(
-        world.random(), cfg, [this] { return world.time().unscaledTime; }));
+    ads = &platform->simulateAds(cfg);
     for (AdNotice n : {AdNotice::BannerClicked, AdNotice::RewardedClicked})
       ads->on(n, [this, n](const AdNotification&) { notices.push_back(n); });
     ads->initialize();

@@ -132,8 +132,7 @@ TEST_F(Picture, NoticeToastAndFullScreenAdCoverTheScene) {
   cfg.loadLatency = 0;
   cfg.fillRate = 1;
   cfg.failureRate = 0;
-  auto& ads = p->setAdNetwork(std::make_unique<SimulatedAdNetwork>(
-      rt->world().random(), cfg, [this] { return rt->world().time().unscaledTime; }));
+  auto& ads = p->simulateAds(cfg);
   ads.initialize();
   rt->frames(2);
   ads.loadRewarded("unit");

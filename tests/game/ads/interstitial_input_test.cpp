@@ -31,8 +31,7 @@ class InterstitialOverTheGame : public ::testing::Test {
     cfg.failureRate = 0;
     cfg.showDuration = 1;
     Platform& p = *rt->world().system<Platform>();
-    ads = &p.setAdNetwork(std::make_unique<SimulatedAdNetwork>(
-        rt->world().random(), cfg, [this] { return rt->world().time().unscaledTime; }));
+    ads = &p.simulateAds(cfg);
     ads->initialize();
     rt->frames(1);
   }

@@ -53,8 +53,7 @@ class RedLightOnScreen : public ::testing::Test {
     cfg.fillRate = 1;
     cfg.failureRate = 0;
     Platform& p = *rt->world().system<Platform>();
-    ads = &p.setAdNetwork(std::make_unique<SimulatedAdNetwork>(
-        rt->world().random(), cfg, [this] { return rt->world().time().unscaledTime; }));
+    ads = &p.simulateAds(cfg);
     ads->initialize();
     rt->frames(1);
     ads->createBanner(kBanner, BannerPosition::BottomCenter);
