@@ -333,7 +333,16 @@ struct PhysicsSystem::Impl {
   ~Impl();
 
   World& world;
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4,096 contact manifolds and pair algorithms each, built
+  // up front (3.6 MiB, every page touched). Our scenes have a few dozen solid pairs at
+  // most, and a pool that runs out takes more from the heap, so a small one is enough.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   physics_detail::Dispatcher dispatcher{&config};
   physics_detail::Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -56,6 +56,25 @@ TEST_F(PhysicsTest, BodiesFallAndComeToRestOnTheGround) {
   }
 }
 
+// The contact pools are small (a scene has a few dozen solid pairs): a pile with more
+// contacts than they hold takes the rest from the heap and still stands.
+TEST_F(PhysicsTest, MoreContactsThanThePoolsHoldStillCollide) {
+  ground();
+  const int side = 20;  // 400 boxes on the ground and 380 pairs of neighbours touching
+  for (int i = 0; i < side * side; ++i)
+    dynamicBox("B" + std::to_string(i),
+               {1.0f * static_cast<float>(i % side) - 9.5f, 0.6f,
+                1.0f * static_cast<float>(i / side) - 9.5f},
+               {0.98f, 1, 0.98f});
+  GameObject& top = dynamicBox("Top", {0.5f, 2.5f, 0.5f});
+  seconds(3);
+  for (int i = 0; i < side * side; i += 37) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(world.find("B" + std::to_string(i))->transform().position().y, 0.5f, 0.02f);
+  }
+  EXPECT_NEAR(top.transform().position().y, 1.5f, 0.03f);
+}
+
 TEST_F(PhysicsTest, CollidersOnChildrenFormOneBody) {
   ground();
   GameObject& root = world.createObject("Cart");
