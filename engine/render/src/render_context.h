@@ -57,8 +57,9 @@ class RenderContext {
 
   const RenderOptions& options() const { return opt_; }
   const Programs& programs() const { return programs_; }
-  // Programs are built the first time something needs them: one in use costs the driver
-  // about 1.5 MiB (its compiled shaders), and most scenes use only a few.
+  // Mesh programs and the radial UI fill are built the first time something needs them:
+  // one in use costs the driver about 1.5 MiB (its compiled shaders), and most scenes use
+  // only a few. The plain UI looks, which every screen uses, are built at the start.
   GLuint meshProgram(MeshLight light);
   GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }
