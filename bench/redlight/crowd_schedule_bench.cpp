@@ -10,6 +10,10 @@
 // by the light the frame began under (a stop phase: the crowd stands). Each repetition
 // is a fresh round: the run covers walkers, bots stopped on red, the shot and the
 // arrived, as it comes.
+//
+// CrowdScheduleBand is the same run with the crowd always 15 rows deep (bench::Layout):
+// in rows of 30 a bigger crowd's back rows walk more of the run, so there its cost per
+// bot also counts more work per bot.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,7 +25,7 @@ namespace {
 
 constexpr int kScheduleFrames = 3600;
 
-void BM_CrowdSchedule(benchmark::State& state) {
+void runSchedule(benchmark::State& state, bench::Layout layout) {
   const int bots = static_cast<int>(state.range(0));
   const bool sampling = state.range(1) != 0;
   double total = 0;
@@ -30,8 +34,8 @@ void BM_CrowdSchedule(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     state.PauseTiming();
-    auto round =
-        std::make_unique<bench::CrowdRound>(bots, sampling, bench::Schedule{3, 3, 1e6f}, 1.0f / 60);
+    auto round = std::make_unique<bench::CrowdRound>(bots, sampling, bench::Schedule{3, 3, 1e6f},
+                                                     1.0f / 60, layout);
     state.ResumeTiming();
     auto t0 = Clock::now();
     const auto start = t0;
@@ -58,7 +62,18 @@ void BM_CrowdSchedule(benchmark::State& state) {
   state.counters["stop_us"] = phaseFrames[1] ? phaseUs[1] / phaseFrames[1] : 0;
 }
 
+void BM_CrowdSchedule(benchmark::State& state) {
+  runSchedule(state, bench::Layout::Rows);
+}
+void BM_CrowdScheduleBand(benchmark::State& state) {
+  runSchedule(state, bench::Layout::Band);
+}
+
 BENCHMARK(BM_CrowdSchedule)
+    ->ArgsProduct({{100, 455, 1000, 2000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdScheduleBand)
     ->ArgsProduct({{100, 455, 1000, 2000}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
