@@ -14,9 +14,10 @@ RenderContext::RenderContext(RenderOptions options) : opt_(std::move(options)) {
   programs_.shadow = buildProgram(kMeshVs, kShadowFs, opt_.gles, "shadow", kFlatDefine);
   programs_.particle = buildProgram(kParticleVs, kParticleFs, opt_.gles, "particle");
   programs_.text3d = buildProgram(kText3dVs, kText3dFs, opt_.gles, "text3d");
-  // Every screen of the game draws all three UI looks, and a program built late (the
-  // round's first disc, seconds in) compiles on top of a full heap: the compiler's
-  // working memory then stays as holes in it (about 5 MiB with the red-light crowd).
+  // A turn of the game draws all three UI looks (discs and rings in red-light and
+  // cookie), and a program once built serves every scene after. One built late (for
+  // the red-light round's first disc, seconds in) compiles on top of a full heap: the
+  // compiler's working memory then stays as holes in it (about 5 MiB with the crowd).
   // Built now, before a scene is loaded, that memory is reused by the scene's.
   for (int look = 0; look < kUiLookCount; ++look) uiProgram(static_cast<UiLook>(look), false);
   glGenBuffers(1, &instanceBuffer_);

@@ -59,7 +59,8 @@ class RenderContext {
   const Programs& programs() const { return programs_; }
   // Mesh programs and the radial UI fill are built the first time something needs them:
   // one in use costs the driver about 1.5 MiB (its compiled shaders), and most scenes use
-  // only a few. The plain UI looks, which every screen uses, are built at the start.
+  // only a few. The three plain UI looks, which a turn of the game all uses, are built at
+  // the start.
   GLuint meshProgram(MeshLight light);
   GLuint uiProgram(UiLook look, bool radialFill);
   GLuint whiteTexture() const { return white_.id; }

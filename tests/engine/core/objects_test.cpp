@@ -71,13 +71,18 @@ class Linker : public Behaviour {
   void Awake() override { awoke = true; }
 };
 
-TEST(Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopies) {
+// Instantiate copies the fields the registry knows of.
+void registerLinker() {
   TypeRegistry::global()
       .add<Linker>("Linker")
       .field("target", &Linker::target)
       .field("peer", &Linker::peer)
       .field("value", &Linker::value)
       .field("list", &Linker::list);
+}
+
+TEST(Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopies) {
+  registerLinker();
   World w;
   GameObject& outside = w.createObject("outside");
   GameObject& tpl = w.createTemplate("Bot");
@@ -110,12 +115,7 @@ TEST(Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopies) {
 }
 
 TEST(Instantiate, LeavesOutTheGivenSubtreesAndKeepsReferencesToThemOnTheOriginals) {
-  TypeRegistry::global()
-      .add<Linker>("Linker")
-      .field("target", &Linker::target)
-      .field("peer", &Linker::peer)
-      .field("value", &Linker::value)
-      .field("list", &Linker::list);
+  registerLinker();
   World w;
   GameObject& tpl = w.createTemplate("Bot");
   GameObject& holder = w.createTemplate("Looks", &tpl.transform());

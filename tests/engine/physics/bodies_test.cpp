@@ -60,7 +60,7 @@ TEST_F(PhysicsTest, BodiesFallAndComeToRestOnTheGround) {
 // contacts than they hold takes the rest from the heap and still stands.
 TEST_F(PhysicsTest, MoreContactsThanThePoolsHoldStillCollide) {
   ground();
-  const int side = 20;  // 400 boxes on the ground and 380 pairs of neighbours touching
+  const int side = 20;  // 400 boxes on the ground: 400 manifolds, the pools hold 256
   for (int i = 0; i < side * side; ++i)
     dynamicBox("B" + std::to_string(i),
                {1.0f * static_cast<float>(i % side) - 9.5f, 0.6f,
