@@ -14,6 +14,11 @@
 //   slot 0 colours the shape, further slots are for parts the renderer knows of.
 // - A figure is an object tree whose children carry MeshRenderers; an inactive object,
 //   or one with `visible` false or the component disabled, is not drawn.
+// - center and size place the shape in the object's own space (moved to `center`,
+//   scaled by `size`, before the object's transform), as a child object at `center` with
+//   the scale `size` would. A figure's joint then carries its limb itself: a crowd
+//   of figures keeps half the objects, and poses half the transforms.
+// - An object may carry several renderers (a head and its hair), each placed on its own.
 // - castShadow draws a soft blob shadow on the ground below the object.
 // - detail marks a small part (a shoe) the renderer may leave out once it spans only a
 //   few pixels; parts that shape a figure's outline (a head) are not details.
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "core/component.h"
+#include "core/math.h"
 
 namespace ft {
 
@@ -40,6 +46,8 @@ class MeshRenderer : public Component {
   bool castShadow = false;
   bool detail = false;
   bool visible = true;
+  Vec3 center;
+  Vec3 size = Vec3::one();
 
   // Puts `name` into slot `slot`; the other slots stay as they were. A slot outside
   // 0..materials.size()-1 changes nothing and logs one line.
@@ -49,6 +57,8 @@ class MeshRenderer : public Component {
   int materialCount() const { return static_cast<int>(materials.size()); }
   // Whether the renderer draws this now: visible, enabled and on an active object.
   bool drawn() const { return visible && isActiveAndEnabled(); }
+  // The shape's matrix in the world: the object's, with center and size applied.
+  Mat4 shapeMatrix() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -134,7 +134,7 @@ void ScenePass::gatherShape(World& w, ViewSystem& views, MeshRenderer& mr) {
     return;
   }
   const ViewCull& cull = *cull_;
-  const Mat4& m = o->transform().worldMatrix();
+  const Mat4 m = mr.shapeMatrix();
   Vec3 he = shape ? shapeHalfExtents(*shape) : Vec3::one() * prism->boundingRadius();
   Vec3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
   Vec3 ext{c0.length() * he.x, c1.length() * he.y, c2.length() * he.z};

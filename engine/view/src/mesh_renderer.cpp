@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/game_object.h"
 #include "core/world.h"
 #include "view/view_system.h"
 
@@ -46,6 +47,24 @@ const std::string& MeshRenderer::material(int slot) const {
   static const std::string kNone;
   if (slot < 0 || slot >= materialCount()) return kNone;
   return materials[static_cast<size_t>(slot)];
+}
+
+Mat4 MeshRenderer::shapeMatrix() const {
+  Mat4 m = transform().worldMatrix();
+  if (center.x == 0 && center.y == 0 && center.z == 0 && size.x == 1 && size.y == 1 && size.z == 1)
+    return m;
+  // m * T(center) * S(size), without the general product: the columns scale and the
+  // origin moves to the centre.
+  const Vec3 c = m.transformPoint(center);
+  for (int i = 0; i < 3; ++i) {
+    m.m[i] *= size.x;
+    m.m[4 + i] *= size.y;
+    m.m[8 + i] *= size.z;
+  }
+  m.m[12] = c.x;
+  m.m[13] = c.y;
+  m.m[14] = c.z;
+  return m;
 }
 
 void MeshRenderer::OnEnable() {

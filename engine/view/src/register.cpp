@@ -20,6 +20,8 @@ void registerViewTypes(TypeRegistry& r) {
       .field("materials", &MeshRenderer::materials)
       .field("castShadow", &MeshRenderer::castShadow)
       .field("detail", &MeshRenderer::detail)
+      .field("center", &MeshRenderer::center)
+      .field("size", &MeshRenderer::size)
       .field("visible", &MeshRenderer::visible);
   r.add<Light>("Light")
       .field("color", &Light::color)

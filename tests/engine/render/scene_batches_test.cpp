@@ -1,7 +1,9 @@
 // Several shape batches in one frame (each sorted near to far on its own), a part lit
-// alike at every level of detail, and blob shadows whose surface changes under them or
-// that move off it.
+// alike at every level of detail, parts placed by their renderer's center and size, and
+// blob shadows whose surface changes under them or that move off it.
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "gl_fixture.h"
 #include "physics/physics.h"
@@ -104,6 +106,53 @@ TEST_F(Batches, APartLooksAlikeAtEveryLevelOfDetail) {
     EXPECT_NEAR(seen[1].g, seen[0].g, 12);
     EXPECT_NEAR(seen[1].b, seen[0].b, 12);
   }
+}
+
+TEST_F(Batches, APartPlacedByItsRendererDrawsWhereTheSameChildObjectDraws) {
+  // A limb under a turned, unevenly scaled joint, once as a child object and once as the
+  // joint's own renderer with the child's position and scale as center and size; and a
+  // joint carrying two renderers, each placed on its own.
+  frame();
+  const std::vector<uint8_t> empty = pixels;
+  const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+      n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
+           24;
+    return n;
+  };
+  struct Part {
+    const char* shape;
+    const char* material;
+    Vec3 center, size;
+  };
+  const Part parts[] = {{"box", "Red", {0.3f, -0.6f, 0.1f}, {0.3f, 1.2f, 0.4f}},
+                        {"sphere", "Blue", {-0.4f, 0.5f, 0}, {0.5f, 0.35f, 0.5f}}};
+  std::vector<uint8_t> seen[2];
+  for (int placed = 0; placed < 2; ++placed) {
+    GameObject& joint = rt->world().createObject("Joint");
+    joint.transform().setPosition({0.2f, 1.2f, 0.5f});
+    joint.transform().setEulerAngles({20, 35, -15});
+    joint.transform().setLocalScale({1.3f, 0.8f, 1});
+    for (const Part& p : parts) {
+      GameObject& at = placed ? joint : rt->world().createObject("Limb", &joint.transform());
+      auto* mr = at.addComponent<MeshRenderer>();
+      mr->shape = p.shape;
+      mr->materials = {p.material};
+      if (placed) {
+        mr->center = p.center;
+        mr->size = p.size;
+      } else {
+        at.transform().setLocalPosition(p.center);
+        at.transform().setLocalScale(p.size);
+      }
+    }
+    seen[placed] = frame();
+    rt->world().destroy(joint);
+    frame();
+  }
+  EXPECT_GT(differing(seen[0], empty), 2000) << "the limbs should cover a good part of the view";
+  EXPECT_LT(differing(seen[0], seen[1]), 40) << "placed by the renderer, the limbs moved";
 }
 
 TEST_F(Batches, ShadowMovesDownWhenTheSurfaceBelowGoesAway) {

@@ -120,6 +120,9 @@ TEST_F(RendererTest, ViewSchemasReachTheirOwnMembers) {
         case FieldKind::Color:
           v = FieldValue(Color{0.01f * k, 0.02f * k, 0.03f * k, 1});
           break;
+        case FieldKind::Vec3:
+          v = FieldValue(Vec3{0.5f * k, 0.25f * k, -0.5f * k});
+          break;
         case FieldKind::Array:
           v = FieldValue(FieldArray{FieldValue("m" + std::to_string(k))});
           break;

@@ -164,8 +164,10 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   };
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
-  // Recorded with the shipped RedLight scene; update only on purpose, saying why.
-  EXPECT_EQ(a, 3613118348831250784ull) << "hash " << a;
+  // Recorded with the shipped RedLight scene; update only on purpose, saying why. Last:
+  // the runners' joints carry their limbs, so a figure has fewer objects to fold in (the
+  // objects both had still fold to the same number).
+  EXPECT_EQ(a, 1727153402035037831ull) << "hash " << a;
 }
 
 }  // namespace ft::test
