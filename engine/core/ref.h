@@ -46,24 +46,31 @@ class WeakLife {
 // Held by the owner (an object or a component); kill() makes every handle empty.
 // The owner's own flag mirrors the block's, so an owner asking whether it lives
 // (every behaviour, every frame) reads its own memory rather than the block's.
+// The block is made with the first handle: most parts of a figure never get one.
 class LifeToken {
  public:
-  LifeToken() : b_(new LifeBlock) {}
+  LifeToken() = default;
   LifeToken(const LifeToken&) = delete;
   LifeToken& operator=(const LifeToken&) = delete;
   ~LifeToken() {
     kill();
-    if (--b_->refs == 0) delete b_;
+    if (b_ && --b_->refs == 0) delete b_;
   }
   void kill() {
-    b_->alive = false;
+    if (b_) b_->alive = false;
     alive_ = false;
   }
   bool alive() const { return alive_; }
-  WeakLife weak() const { return WeakLife(b_); }
+  WeakLife weak() const {
+    if (!b_) {
+      b_ = new LifeBlock;
+      b_->alive = alive_;
+    }
+    return WeakLife(b_);
+  }
 
  private:
-  LifeBlock* b_;
+  mutable LifeBlock* b_ = nullptr;
   bool alive_ = true;
 };
 
