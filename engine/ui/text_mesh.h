@@ -5,8 +5,10 @@
 //
 // Rules: characterSize is the height of one line in world units (before the
 // transform's scale); `anchor` says which point of the text block sits at the object's
-// position; `alignment` aligns the lines of a multi-line text. Only text meshes on
-// active objects, enabled, are listed for drawing (UiSystem::textMeshes).
+// position, or at `center` in the object's own space (a number on a figure's back rides
+// on its torso without an object of its own); `alignment` aligns the lines of a
+// multi-line text. Only text meshes on active objects, enabled, are listed for drawing
+// (UiSystem::textMeshes).
 #pragma once
 
 #include <string>
@@ -40,6 +42,7 @@ class TextMesh : public Component {
   float characterSize = 1;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlign alignment = TextAlign::Center;
+  Vec3 center;
 
   void Awake() override;
   void OnDestroy() override;

@@ -42,11 +42,13 @@ void Text3dPass::prepare(World& w, const ViewCull& cull) {
   for (TextMesh* tm : uis->textMeshes()) {
     if (tm->text.empty()) continue;
     const Mat4& m = tm->transform().worldMatrix();
+    const Vec3 c = tm->center;
+    const Vec3 at = m.transformPoint(c);
     const float line = tm->characterSize * Vec3{m.m[4], m.m[5], m.m[6]}.length();
     // The block may sit off its anchor by its whole size.
     const float reach = line * static_cast<float>(tm->text.size() + 1);
-    if (!cull.visible(m.translation(), reach)) continue;
-    if (cull.pixels(line, m.translation()) < kMinTextLinePx) continue;
+    if (!cull.visible(at, reach)) continue;
+    if (cull.pixels(line, at) < kMinTextLinePx) continue;
     Align al = tm->alignment == TextAlign::Left    ? Align::Left
                : tm->alignment == TextAlign::Right ? Align::Right
                                                    : Align::Center;
@@ -55,7 +57,7 @@ void Text3dPass::prepare(World& w, const ViewCull& cull) {
     int a = static_cast<int>(tm->anchor);
     float ax = (a % 3) * 0.5f * b.width, ay = static_cast<float>(a / 3) * 0.5f * b.height;
     auto put = [&](float x, float y, float u, float vv) {
-      Vec3 p = m.transformPoint({(x - ax) * k, -(y - ay) * k, 0});
+      Vec3 p = m.transformPoint({c.x + (x - ax) * k, c.y - (y - ay) * k, c.z});
       v.insert(v.end(), {p.x, p.y, p.z, u, vv, tm->color.r, tm->color.g, tm->color.b, tm->color.a});
     };
     for (const GlyphQuad& q : b.quads) {

@@ -179,6 +179,7 @@ void registerUiTypes(TypeRegistry& r) {
       .field("text", &TextMesh::text)
       .field("color", &TextMesh::color)
       .field("characterSize", &TextMesh::characterSize)
+      .field("center", &TextMesh::center)
       .property<std::string>(
           "anchor", [](const TextMesh& t) { return std::string(textAnchorName(t.anchor)); },
           [](TextMesh& t, std::string s) { setEnum(kAnchors, "TextMesh.anchor", s, t.anchor); })

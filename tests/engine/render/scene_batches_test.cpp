@@ -111,7 +111,7 @@ TEST_F(Batches, APartLooksAlikeAtEveryLevelOfDetail) {
 TEST_F(Batches, APartPlacedByItsRendererDrawsWhereTheSameChildObjectDraws) {
   // A limb under a turned, unevenly scaled joint, once as a child object and once as the
   // joint's own renderer with the child's position and scale as center and size; and a
-  // joint carrying two renderers, each placed on its own.
+  // joint carrying two renderers, each placed on its own, and a text by its center.
   frame();
   const std::vector<uint8_t> empty = pixels;
   const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -147,6 +147,16 @@ TEST_F(Batches, APartPlacedByItsRendererDrawsWhereTheSameChildObjectDraws) {
         at.transform().setLocalScale(p.size);
       }
     }
+    const Vec3 label{0.1f, 0.2f, -0.3f};
+    GameObject& sign = placed ? joint : rt->world().createObject("Sign", &joint.transform());
+    auto* text = sign.addComponent<TextMesh>();
+    text->text = "42";
+    text->characterSize = 0.5f;
+    text->color = {0, 0, 0, 1};  // on the light floor
+    if (placed)
+      text->center = label;
+    else
+      sign.transform().setLocalPosition(label);
     seen[placed] = frame();
     rt->world().destroy(joint);
     frame();

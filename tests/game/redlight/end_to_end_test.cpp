@@ -165,9 +165,9 @@ TEST(RedLightDeterminism, AFixedSeedAndScriptGiveTheRecordedRun) {
   const uint64_t a = runOnce();
   EXPECT_EQ(a, runOnce()) << "two runs differ";
   // Recorded with the shipped RedLight scene; update only on purpose, saying why. Last:
-  // the runners' joints carry their limbs, so a figure has fewer objects to fold in (the
-  // objects both had still fold to the same number).
-  EXPECT_EQ(a, 1727153402035037831ull) << "hash " << a;
+  // the bots' joints carry their limbs and the torso the number, so a bot has fewer
+  // objects to fold in (the objects both had still fold to the same number).
+  EXPECT_EQ(a, 5931924502962738802ull) << "hash " << a;
 }
 
 }  // namespace ft::test
