@@ -82,6 +82,18 @@ MeshData buildShape(int shapeIndex, Lod lod) {
   Builder b;
   switch (shape) {
     case MeshShape::Box: {
+      if (lod == Lod::Low) {
+        // A box a few pixels tall is lit per vertex: a normal per face corner, so that
+        // each face is lit as one (the flat shading's light, with no per-pixel work).
+        const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int a = 0; a < 3; ++a)
+          for (float side : {-0.5f, 0.5f}) {
+            const Vec3 n = axes[a] * (side * 2);
+            const Vec3 du = axes[(a + 1) % 3], dv = axes[(a + 2) % 3];
+            b.quad(n * 0.5f - du * 0.5f - dv * 0.5f, du, dv, n);
+          }
+        break;
+      }
       // Eight shared corners: the shader takes each face's normal from the surface itself
       // (flat shading), so a box costs a third of the vertices of one with a normal per
       // face corner. The corner normals only orient the triangles outward.

@@ -137,8 +137,8 @@ void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, cons
 MeshLight RenderContext::lightOf(MeshShape shape, bool textured, bool vertexLit) {
   const bool flat = shape == MeshShape::Box;  // eight shared corners: see buildShape
   if (textured) return flat ? MeshLight::FlatTextured : MeshLight::SmoothTextured;
-  if (flat) return MeshLight::Flat;
-  return vertexLit ? MeshLight::VertexLit : MeshLight::Smooth;
+  if (vertexLit) return MeshLight::VertexLit;
+  return flat ? MeshLight::Flat : MeshLight::Smooth;
 }
 
 void RenderContext::drawMesh(const GpuMesh& g, const Instance& in) {

@@ -148,6 +148,11 @@ void ScenePass::gatherShape(World& w, ViewSystem& views, MeshRenderer& mr) {
   if (shape && isRound(*shape)) {
     float px = cull.pixels(radius, centre);
     lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
+  } else if (shape == MeshShape::Box && !mat.texture && cull.pixels(radius, centre) <= 14) {
+    // Lit per vertex, as the small round parts: in a crowd most boxes are a few pixels
+    // tall, and a fragment with one interpolated colour costs llvmpipe less to bin and
+    // to shade than one that works out its face from the surface.
+    lod = 2;
   }
   Instance in;
   std::copy(std::begin(m.m), std::end(m.m), in.m);

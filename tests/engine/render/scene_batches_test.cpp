@@ -85,27 +85,30 @@ TEST_F(Batches, APartLooksAlikeAtEveryLevelOfDetail) {
   // detail and lit per pixel, 15 cm across at the lowest and lit per vertex (another
   // program, built only when the first such part shows). The middle of it should look
   // the same: light, rim and emissive alike.
+  // A box the same: lit per pixel from its surface when large, per vertex from its
+  // faces' normals when small.
   const char* materials[] = {"Blue", "Red", "LightGreen"};
-  for (const char* m : materials) {
-    SCOPED_TRACE(m);
-    Pixel seen[2];
-    const float sizes[2] = {1.2f, 0.15f};
-    for (int i = 0; i < 2; ++i) {
-      GameObject& o = shape("Ball", "sphere", m, {0, 0.5f, 0}, Vec3::one() * sizes[i]);
-      frame();
-      seen[i] = onScreen({0, 0.5f, 0});
-      rt->world().destroy(o);
-      frame();
+  for (const char* s : {"sphere", "box"})
+    for (const char* m : materials) {
+      SCOPED_TRACE(std::string(s) + " " + m);
+      Pixel seen[2];
+      const float sizes[2] = {1.2f, 0.15f};
+      for (int i = 0; i < 2; ++i) {
+        GameObject& o = shape("Part", s, m, {0, 0.5f, 0}, Vec3::one() * sizes[i]);
+        frame();
+        seen[i] = onScreen({0, 0.5f, 0});
+        rt->world().destroy(o);
+        frame();
+      }
+      const auto text = [](Pixel p) {
+        return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+      };
+      SCOPED_TRACE("per pixel " + text(seen[0]) + ", per vertex " + text(seen[1]));
+      EXPECT_TRUE(looksLike(seen[1], m == std::string_view("LightGreen") ? "Green" : m));
+      EXPECT_NEAR(seen[1].r, seen[0].r, 12);
+      EXPECT_NEAR(seen[1].g, seen[0].g, 12);
+      EXPECT_NEAR(seen[1].b, seen[0].b, 12);
     }
-    const auto text = [](Pixel p) {
-      return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-    };
-    SCOPED_TRACE("per pixel " + text(seen[0]) + ", per vertex " + text(seen[1]));
-    EXPECT_TRUE(looksLike(seen[1], m == std::string_view("LightGreen") ? "Green" : m));
-    EXPECT_NEAR(seen[1].r, seen[0].r, 12);
-    EXPECT_NEAR(seen[1].g, seen[0].g, 12);
-    EXPECT_NEAR(seen[1].b, seen[0].b, 12);
-  }
 }
 
 TEST_F(Batches, APartPlacedByItsRendererDrawsWhereTheSameChildObjectDraws) {
