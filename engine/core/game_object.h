@@ -31,9 +31,9 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void setName(std::string n);
-  const std::string& tag() const { return tag_; }
+  const std::string& tag() const { return *tag_; }
   void setTag(std::string t);
-  bool compareTag(std::string_view t) const { return tag_ == t; }
+  bool compareTag(std::string_view t) const { return *tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -125,7 +125,9 @@ class GameObject {
   World* world_;
   uint64_t id_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  // Tags are few and shared by many objects (a crowd's "Opponent"): each is kept once.
+  const std::string* tag_ = untagged();
+  static const std::string* untagged();
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool template_ = false;

@@ -1,5 +1,7 @@
 #include "core/game_object.h"
 
+#include <unordered_set>
+
 #include "core/world.h"
 
 namespace ft {
@@ -73,8 +75,21 @@ void Component::cancelInvokes() {
   world().cancelInvokes(*this);
 }
 
+namespace {
+// Never shrinks: a game has a handful of tags. Its nodes stay put, so the pointers hold.
+std::unordered_set<std::string>& tagNames() {
+  static std::unordered_set<std::string> names{"Untagged"};
+  return names;
+}
+}  // namespace
+
+const std::string* GameObject::untagged() {
+  static const std::string* u = &*tagNames().find("Untagged");
+  return u;
+}
+
 void GameObject::setTag(std::string t) {
-  tag_ = std::move(t);
+  tag_ = &*tagNames().insert(std::move(t)).first;
   ++world_->layout_;
 }
 

@@ -386,14 +386,14 @@ GameObject* World::findAny(std::string_view name) const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (!o->destroyed() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    if (!o->destroyed() && o->activeInHierarchy_ && *o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->destroyed() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    if (!o->destroyed() && o->activeInHierarchy_ && *o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 
