@@ -61,6 +61,8 @@ class Animator : public Component {
     // condition that is false): its step is only the clip time moving on. A crowd of
     // figures standing in one state then skips the transition checks.
     bool quiet = false;
+    // The state has a clip: an update that writes poses has one to write.
+    bool posing = false;
   };
   // What a crowd's update reads, between `controller` and `speed` so that it all stays
   // within the Animator's first two cache lines: the name bound (to see that `controller`
@@ -133,10 +135,14 @@ class Animator : public Component {
   // figure every frame).
   bool boundToCurrent() const { return bindTried_ && boundName_ == controller; }
   bool ensureBound() const { return boundToCurrent() ? boundOk_ : bind(); }
-  // All of an unposed update of a figure whose one layer can fire nothing: its clock moves
-  // on. False when the full step is needed. Inline, for the system's loop over a crowd.
-  bool stepQuietly(float dt) {
-    if (layerCount_ != 1 || !clock0_.quiet || !boundToCurrent() || !boundOk_) return false;
+  // All of an update of a figure whose one layer can fire nothing and has no pose to
+  // write (poses are not written, or its state has no clip: a bot's state machine, whose
+  // clip player poses it): its clock moves on. False when the full step is needed.
+  // Inline, for the system's loop over a crowd.
+  bool stepQuietly(float dt, bool sample) {
+    if (layerCount_ != 1 || !clock0_.quiet || (sample && clock0_.posing) || !boundToCurrent() ||
+        !boundOk_)
+      return false;
     clock0_.time += dt * speed * clock0_.rate;
     return true;
   }

@@ -76,7 +76,7 @@ void AnimSystem::update(float dt) {
   for (size_t i = 0, n = animators.size(); i < n; ++i) {
     prefetchAhead(animators, i);
     if (Animator* a = animators[i])
-      if (sample || !a->stepQuietly(dt)) a->advance(dt, sample, &poses_, this);
+      if (!a->stepQuietly(dt, sample)) a->advance(dt, sample, &poses_, this);
   }
   const std::vector<Animation*>& animations = animations_.items();
   for (size_t i = 0, n = animations.size(); i < n; ++i) {

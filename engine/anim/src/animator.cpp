@@ -72,6 +72,7 @@ bool Animator::bind() const {
     clock(i).state = d.defaultState;
     clock(i).time = 0;
     clock(i).rate = d.states[static_cast<size_t>(d.defaultState)].speed;
+    clock(i).posing = d.states[static_cast<size_t>(d.defaultState)].clip != nullptr;
     bindings_[i].assign(d.states.size(), ClipBinding());
   }
   boundOk_ = true;
@@ -136,6 +137,7 @@ void Animator::enter(size_t layer, int state) {
   l.state = state;
   l.time = 0;
   l.rate = s.speed;
+  l.posing = s.clip != nullptr;
   l.quiet = false;
   ClipBinding& b = bindings_[layer][static_cast<size_t>(state)];
   if (s.clip && b.bound()) b.refresh(*s.clip, transform());

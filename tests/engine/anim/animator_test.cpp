@@ -194,6 +194,30 @@ TEST_F(AnimatorTest, AMissingControllerIsLoggedOnceAndAChangedOneIsTakenUp) {
   EXPECT_FLOAT_EQ(sm->normalizedTime(), 0.25f);
 }
 
+TEST_F(AnimatorTest, AStateWithoutAClipKeepsTimeAndLeavesOnAChangeWhilePosesAreWritten) {
+  // One layer whose resting state has no clip: a crowd's state machine, whose clip
+  // player poses the figure. Standing still it only counts time; a parameter change
+  // still takes it to the state that poses, and back.
+  sm->controller = "RestAndSlide";
+  step(4);
+  EXPECT_TRUE(sm->isInState("Rest"));
+  EXPECT_FLOAT_EQ(sm->normalizedTime(), 4 * kDt);
+  EXPECT_FLOAT_EQ(fig.transform().localPosition().x, 0);
+  sm->setBool("walk", true);
+  step(3);
+  EXPECT_TRUE(sm->isInState("Slide"));
+  const float early = fig.transform().localPosition().x;
+  step(2);  // settled in the state by now: it still poses every frame
+  const float slid = fig.transform().localPosition().x;
+  EXPECT_GT(early, 0) << "the sliding state did not pose the figure";
+  EXPECT_GT(slid, early) << "the sliding state stopped posing the figure";
+  sm->setBool("walk", false);
+  step(2);
+  EXPECT_TRUE(sm->isInState("Rest"));
+  EXPECT_FLOAT_EQ(sm->normalizedTime(), 1 * kDt);
+  EXPECT_FLOAT_EQ(fig.transform().localPosition().x, slid) << "resting wrote a pose";
+}
+
 TEST_F(AnimatorTest, AClipPlayerOnTheSameFigureHasTheLastWord) {
   auto* legacy = fig.addComponent<Animation>();
   legacy->clips = {"SlideClamp"};
