@@ -17,7 +17,7 @@
 // - center and size place the shape in the object's own space (moved to `center`,
 //   scaled by `size`, before the object's transform), as a child object at `center` with
 //   the scale `size` would. A figure's joint then carries its limb itself: a crowd
-//   of figures keeps half the objects, and poses half the transforms.
+//   of figures has half the objects, and half the world matrices to work out a frame.
 // - An object may carry several renderers (a head and its hair), each placed on its own.
 // - castShadow draws a soft blob shadow on the ground below the object.
 // - detail marks a small part (a shoe) the renderer may leave out once it spans only a
