@@ -155,7 +155,8 @@ class Animator : public Component {
 
   mutable std::vector<LayerClock> moreClocks_;
   mutable std::vector<uint8_t> values_;
-  // Per layer, per state: the clip's tracks bound on first use.
+  // Per layer, per state: the clip's tracks bound on first use (none for a layer
+  // without clips).
   mutable std::vector<std::vector<ClipBinding>> bindings_;
   mutable std::vector<Cover> covers_;  // per layer
   Ref<Animation> clipPlayer_;

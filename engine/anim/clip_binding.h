@@ -1,7 +1,7 @@
 // A clip's tracks bound to the transforms of one animated object.
 //
-// Each track's target is found once (Transform::find from the root) and kept as a
-// Ref<Transform>; sampling checks that the target is alive and still under the
+// Each track's target is found once (Transform::find from the root) and kept with a
+// handle on its life; sampling checks that the target is alive and still under the
 // root, and finds it again when not. A track whose path is missing is skipped
 // until refresh() (called when the clip is started again) or a re-bind.
 // The check runs only after the hierarchy changed (Transform::hierarchyVersion):
@@ -46,11 +46,13 @@ class ClipBinding {
  private:
   Transform* resolve(const Track& t, Transform& root) const;
   void setTarget(size_t i, Transform* tr);
-  std::vector<Ref<Transform>> targets_;
-  std::vector<uint8_t> missing_;
+  // The target, or null once it was destroyed.
+  Transform* live(size_t i) const { return lives_[i].alive() ? raw_[i] : nullptr; }
   // The targets as last checked, null for a missing one: valid while the hierarchy
-  // version is still `checked_`.
+  // version is still `checked_`. Each with the handle on its life (a crowd's bindings
+  // keep the pointer once, not in a Ref beside it).
   std::vector<Transform*> raw_;
+  std::vector<WeakLife> lives_;
   uint64_t checked_ = 0;
   uint32_t generation_ = 0;
   bool bound_ = false;

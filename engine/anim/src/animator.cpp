@@ -73,7 +73,11 @@ bool Animator::bind() const {
     clock(i).time = 0;
     clock(i).rate = d.states[static_cast<size_t>(d.defaultState)].speed;
     clock(i).posing = d.states[static_cast<size_t>(d.defaultState)].clip != nullptr;
-    bindings_[i].assign(d.states.size(), ClipBinding());
+    // A layer none of whose states has a clip poses nothing and keeps no bindings (a
+    // crowd's state machines, whose clip players pose the figures).
+    bool anyClip = false;
+    for (const StateDef& st : d.states) anyClip = anyClip || st.clip;
+    if (anyClip) bindings_[i].assign(d.states.size(), ClipBinding());
   }
   boundOk_ = true;
   return true;
@@ -139,8 +143,10 @@ void Animator::enter(size_t layer, int state) {
   l.rate = s.speed;
   l.posing = s.clip != nullptr;
   l.quiet = false;
-  ClipBinding& b = bindings_[layer][static_cast<size_t>(state)];
-  if (s.clip && b.bound()) b.refresh(*s.clip, transform());
+  if (s.clip) {
+    ClipBinding& b = bindings_[layer][static_cast<size_t>(state)];
+    if (b.bound()) b.refresh(*s.clip, transform());
+  }
 }
 
 void Animator::play(std::string_view state, int layer) {

@@ -11,15 +11,13 @@ Transform* ClipBinding::resolve(const Track& t, Transform& root) const {
 
 void ClipBinding::setTarget(size_t i, Transform* tr) {
   if (raw_[i] != tr) ++generation_;
-  targets_[i] = tr;
+  lives_[i] = tr ? tr->lifeToken().weak() : WeakLife();
   raw_[i] = tr;
-  missing_[i] = tr ? 0 : 1;
 }
 
 void ClipBinding::bind(const Clip& clip, Transform& root) {
   const size_t n = clip.tracks.size();
-  targets_.assign(n, Ref<Transform>());
-  missing_.assign(n, 1);
+  lives_.assign(n, WeakLife());
   raw_.assign(n, nullptr);
   ++generation_;
   for (size_t i = 0; i < n; ++i) setTarget(i, resolve(clip.tracks[i], root));
@@ -28,9 +26,9 @@ void ClipBinding::bind(const Clip& clip, Transform& root) {
 }
 
 void ClipBinding::refresh(const Clip& clip, Transform& root) {
-  if (!bound_ || targets_.size() != clip.tracks.size()) return bind(clip, root);
-  for (size_t i = 0; i < targets_.size(); ++i)
-    if (missing_[i]) setTarget(i, resolve(clip.tracks[i], root));
+  if (!bound_ || raw_.size() != clip.tracks.size()) return bind(clip, root);
+  for (size_t i = 0; i < raw_.size(); ++i)
+    if (!raw_[i]) setTarget(i, resolve(clip.tracks[i], root));
 }
 
 namespace {
@@ -71,12 +69,12 @@ bool ClipBinding::coveredBy(const Clip& clip, const ClipBinding& later,
 
 size_t ClipBinding::missingTracks() const {
   size_t n = 0;
-  for (uint8_t m : missing_) n += m;
+  for (const Transform* t : raw_) n += t ? 0 : 1;
   return n;
 }
 
 void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* poses) {
-  if (!bound_ || targets_.size() != clip.tracks.size()) bind(clip, root);
+  if (!bound_ || raw_.size() != clip.tracks.size()) bind(clip, root);
   const uint64_t version = Transform::hierarchyVersion();
   const bool checkAll = checked_ != version;
   // The bones lie apart on the heap: ask for all of them before the first write, so
@@ -90,7 +88,7 @@ void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* p
     const Track& track = clip.tracks[i];
     // A track of this loop may have changed the hierarchy (an active flag's callbacks).
     if (checkAll || Transform::hierarchyVersion() != version) {
-      tr = targets_[i].get();
+      tr = live(i);
       // Destroyed, or moved out from under the root: the path may name another one now.
       if (!tr || (tr != &root && !tr->isChildOf(root))) {
         setTarget(i, resolve(track, root));
