@@ -84,8 +84,8 @@ void ScenePass::begin(Camera& cam, int width, int height) {
 }
 
 GLuint ScenePass::programOf(const BatchKey& key, bool opaque) {
-  // The lowest detail of a round part is a few pixels across: lit per vertex. See-through
-  // ones are not, as their inner faces show.
+  // The lowest detail (a round part a few pixels across, a box under 14) is lit per
+  // vertex. See-through parts are not, as their inner faces show.
   return ctx_.meshProgram(
       RenderContext::lightOf(key.shape, key.texture != 0, opaque && key.lod == 2));
 }
@@ -143,12 +143,12 @@ void ScenePass::gatherShape(World& w, ViewSystem& views, MeshRenderer& mr) {
   if (!cull.visible(centre, radius)) return;
   const ResolvedMaterial& mat = ctx_.material(w, mr.material(0));
   const float depth = cull.depth(centre);
-  if (mr.detail && cull.pixels(radius, centre) < kMinRadiusPx) return;
+  const float px = cull.pixels(radius, centre);
+  if (mr.detail && px < kMinRadiusPx) return;
   int lod = 0;
   if (shape && isRound(*shape)) {
-    float px = cull.pixels(radius, centre);
     lod = px > 48 ? 0 : px > 14 ? 1 : 2;  // a part a few pixels tall needs no roundness
-  } else if (shape == MeshShape::Box && !mat.texture && cull.pixels(radius, centre) <= 14) {
+  } else if (shape == MeshShape::Box && !mat.texture && px <= 14) {
     // Lit per vertex, as the small round parts: in a crowd most boxes are a few pixels
     // tall, and a fragment with one interpolated colour costs llvmpipe less to bin and
     // to shade than one that works out its face from the surface.
