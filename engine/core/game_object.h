@@ -16,6 +16,7 @@
 
 #include "core/component.h"
 #include "core/component_cast.h"
+#include "core/name.h"
 #include "core/ref.h"
 #include "core/transform.h"
 
@@ -31,9 +32,9 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void setName(std::string n);
-  const std::string& tag() const { return *tag_; }
+  const std::string& tag() const { return tag_; }
   void setTag(std::string t);
-  bool compareTag(std::string_view t) const { return *tag_ == t; }
+  bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -125,9 +126,9 @@ class GameObject {
   World* world_;
   uint64_t id_;
   std::string name_;
-  // Tags are few and shared by many objects (a crowd's "Opponent"): each is kept once.
-  const std::string* tag_ = untagged();
-  static const std::string* untagged();
+  // Tags are few and shared by many objects (a crowd's "Opponent").
+  Name tag_ = untagged();
+  static Name untagged();
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool template_ = false;

@@ -19,7 +19,8 @@
 //       .reading<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
 //   r.add<GameManager>("GameManager").staticField("headTime", &GameManager::headTime);
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Quat,
-// Ref<GameObject>, Ref<T> for a component type T, and std::vector of any of those.
+// Ref<GameObject>, Ref<T> for a component type T, and std::vector of any of those;
+// Name and NameList (core/name.h) as a string and a list of strings.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,7 @@
 
 #include "core/game_object.h"
 #include "core/math.h"
+#include "core/name.h"
 #include "core/ref.h"
 
 namespace ft {
@@ -151,6 +153,30 @@ FT_SIMPLE_FIELD(Vec3, Vec3)
 FT_SIMPLE_FIELD(Color, Color)
 FT_SIMPLE_FIELD(Quat, Quat)
 #undef FT_SIMPLE_FIELD
+// Shared names read and written as text.
+template <>
+struct FieldTraits<Name> {
+  static FieldType type() { return {FieldKind::String, FieldKind::Bool, typeid(void)}; }
+  static void set(Name& m, const FieldValue& v) { m = Name(std::get<std::string>(v.v)); }
+  static FieldValue get(const Name& m) { return FieldValue(m.str()); }
+};
+template <>
+struct FieldTraits<NameList> {
+  static FieldType type() { return {FieldKind::Array, FieldKind::String, typeid(void)}; }
+  static void set(NameList& m, const FieldValue& v) {
+    const auto& a = std::get<FieldArray>(v.v);
+    std::vector<std::string> names;
+    names.reserve(a.size());
+    for (const auto& x : a) names.push_back(std::get<std::string>(x.v));
+    m = names;
+  }
+  static FieldValue get(const NameList& m) {
+    FieldArray a;
+    a.reserve(m.size());
+    for (Name n : m) a.push_back(FieldValue(n.str()));
+    return FieldValue(std::move(a));
+  }
+};
 template <>
 struct FieldTraits<Ref<GameObject>> {
   static FieldType type() { return {FieldKind::ObjectRef, FieldKind::Bool, typeid(void)}; }

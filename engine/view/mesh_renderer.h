@@ -31,18 +31,22 @@
 
 #include "core/component.h"
 #include "core/math.h"
+#include "core/name.h"
 
 namespace ft {
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
 
 std::optional<MeshShape> meshShapeFromName(std::string_view name);
+// The same for a shared name, by its pointer (the renderer asks it of every part a frame).
+std::optional<MeshShape> meshShapeOf(Name name);
 const char* meshShapeName(MeshShape s);
 
 class MeshRenderer : public Component {
  public:
-  std::string shape = "box";
-  std::vector<std::string> materials;
+  // Shared names: a crowd's parts repeat a few shapes and materials (core/name.h).
+  Name shape = "box";
+  NameList materials;
   bool castShadow = false;
   bool detail = false;
   bool visible = true;
@@ -51,9 +55,9 @@ class MeshRenderer : public Component {
 
   // Puts `name` into slot `slot`; the other slots stay as they were. A slot outside
   // 0..materials.size()-1 changes nothing and logs one line.
-  void setMaterial(int slot, std::string name);
+  void setMaterial(int slot, Name name);
   // The material name in `slot`, or "" when there is no such slot.
-  const std::string& material(int slot) const;
+  Name material(int slot) const;
   int materialCount() const { return static_cast<int>(materials.size()); }
   // Whether the renderer draws this now: visible, enabled and on an active object.
   bool drawn() const { return visible && isActiveAndEnabled(); }

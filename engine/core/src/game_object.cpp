@@ -1,7 +1,5 @@
 #include "core/game_object.h"
 
-#include <unordered_set>
-
 #include "core/world.h"
 
 namespace ft {
@@ -75,21 +73,13 @@ void Component::cancelInvokes() {
   world().cancelInvokes(*this);
 }
 
-namespace {
-// Never shrinks: a game has a handful of tags. Its nodes stay put, so the pointers hold.
-std::unordered_set<std::string>& tagNames() {
-  static std::unordered_set<std::string> names{"Untagged"};
-  return names;
-}
-}  // namespace
-
-const std::string* GameObject::untagged() {
-  static const std::string* u = &*tagNames().find("Untagged");
+Name GameObject::untagged() {
+  static const Name u = "Untagged";
   return u;
 }
 
 void GameObject::setTag(std::string t) {
-  tag_ = &*tagNames().insert(std::move(t)).first;
+  tag_ = Name(t);
   ++world_->layout_;
 }
 

@@ -211,6 +211,9 @@ GameObject& World::copyTree(const GameObject& original, Transform* parent,
     dst.transform_->localScale_ = st.localScale_;
     objs[&src] = &dst;
     comps[src.transform_] = dst.transform_;
+    // A crowd's copies are made once and kept: lists of exactly their size.
+    dst.components_.reserve(src.components_.size());
+    dst.transform_->children_.reserve(st.children_.size());
     for (size_t i = 1; i < src.components_.size(); ++i) {
       const Component& sc = *src.components_[i];
       if (sc.destroyed()) continue;
@@ -386,14 +389,14 @@ GameObject* World::findAny(std::string_view name) const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (!o->destroyed() && o->activeInHierarchy_ && *o->tag_ == tag) return o.get();
+    if (!o->destroyed() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->destroyed() && o->activeInHierarchy_ && *o->tag_ == tag) out.push_back(o.get());
+    if (!o->destroyed() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 

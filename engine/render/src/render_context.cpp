@@ -93,13 +93,13 @@ const Texture* RenderContext::texture(const std::filesystem::path& file, bool re
   return it->second.id ? &it->second : nullptr;
 }
 
-const ResolvedMaterial& RenderContext::material(World& w, const std::string& name) {
-  auto it = resolved_.find(name);
+const ResolvedMaterial& RenderContext::material(World& w, Name name) {
+  auto it = resolved_.find(name.id());
   if (it != resolved_.end()) return it->second;
   ResolvedMaterial r;
   if (name.empty()) {
     r.color = {0.8f, 0.8f, 0.8f, 1};
-  } else if (const Material* m = materials_.find(name)) {
+  } else if (const Material* m = materials_.find(name.str())) {
     r.color = m->color;
     r.emissive = m->emissive;
     if (!m->texturePath.empty()) {
@@ -110,9 +110,9 @@ const ResolvedMaterial& RenderContext::material(World& w, const std::string& nam
     }
   } else {
     r.color = {1, 0, 1, 1};
-    warnOnce(w, "render: unknown material '" + name + "' (drawn magenta)");
+    warnOnce(w, "render: unknown material '" + name.str() + "' (drawn magenta)");
   }
-  return resolved_.emplace(name, r).first->second;
+  return resolved_.emplace(name.id(), r).first->second;
 }
 
 void RenderContext::drawInstances(GLuint program, MeshShape shape, int lod, const Instance* data,

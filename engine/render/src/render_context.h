@@ -75,7 +75,7 @@ class RenderContext {
   void warnOnce(World& w, const std::string& line);
   // A texture file, loaded once; null when it cannot be read.
   const Texture* texture(const std::filesystem::path& file, bool repeat);
-  const ResolvedMaterial& material(World& w, const std::string& name);
+  const ResolvedMaterial& material(World& w, Name name);
   // One instanced draw of `n` copies of a unit shape.
   void drawInstances(GLuint program, MeshShape shape, int lod, const Instance* data, size_t n,
                      GLuint tex);
@@ -97,8 +97,8 @@ class RenderContext {
   FontAtlas font_;
   bool fontOk_ = false;
   Materials materials_;
-  std::unordered_map<std::string, ResolvedMaterial> resolved_;
-  std::unordered_map<std::string, Texture> textures_;  // by file path
+  std::unordered_map<const std::string*, ResolvedMaterial> resolved_;  // by Name::id()
+  std::unordered_map<std::string, Texture> textures_;                  // by file path
   std::set<std::string> warned_;
   RenderStats stats_;
   Vec2 screen_{1280, 720};

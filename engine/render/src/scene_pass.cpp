@@ -127,10 +127,10 @@ void ScenePass::gather(World& w) {
 
 void ScenePass::gatherShape(World& w, ViewSystem& views, MeshRenderer& mr) {
   GameObject* o = &mr.gameObject();
-  auto shape = meshShapeFromName(mr.shape);
+  auto shape = meshShapeOf(mr.shape);
   const PrismMesh* prism = shape ? nullptr : prismOf(mr);
   if (!shape && !prism) {
-    ctx_.warnOnce(w, "render: unknown shape '" + mr.shape + "' on " + o->name());
+    ctx_.warnOnce(w, "render: unknown shape '" + mr.shape.str() + "' on " + o->name());
     return;
   }
   const ViewCull& cull = *cull_;

@@ -27,25 +27,35 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<MeshShape> meshShapeOf(Name name) {
+  static const std::array<Name, 7> names = [] {
+    std::array<Name, 7> a;
+    for (size_t i = 0; i < kShapes.size(); ++i) a[i] = kShapes[i].second;
+    return a;
+  }();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return kShapes[i].first;
+  return std::nullopt;
+}
+
 const char* meshShapeName(MeshShape s) {
   for (const auto& [k, n] : kShapes)
     if (k == s) return n;
   return "box";
 }
 
-void MeshRenderer::setMaterial(int slot, std::string name) {
+void MeshRenderer::setMaterial(int slot, Name name) {
   if (slot < 0 || slot >= materialCount()) {
     world().logHub().write("MeshRenderer on '" + gameObject().name() + "': no material slot " +
                            std::to_string(slot) + " (it has " + std::to_string(materialCount()) +
-                           "); '" + name + "' not set");
+                           "); '" + name.str() + "' not set");
     return;
   }
-  materials[static_cast<size_t>(slot)] = std::move(name);
+  materials.set(static_cast<size_t>(slot), name);
 }
 
-const std::string& MeshRenderer::material(int slot) const {
-  static const std::string kNone;
-  if (slot < 0 || slot >= materialCount()) return kNone;
+Name MeshRenderer::material(int slot) const {
+  if (slot < 0 || slot >= materialCount()) return Name();
   return materials[static_cast<size_t>(slot)];
 }
 

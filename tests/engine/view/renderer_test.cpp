@@ -50,20 +50,26 @@ TEST_F(RendererTest, SetMaterialSwapsOneSlotOnly) {
 }
 
 TEST_F(RendererTest, CopiesOwnTheirMaterials) {
-  // A shard set: the copy's material changes, the template's stays.
-  GameObject& tmpl = world.createTemplate("Shards");
-  auto* t = tmpl.addComponent<MeshRenderer>();
-  t->shape = "quad";
-  t->materials = {"GlassClear"};
-  t->castShadow = true;
-  GameObject& copy = world.instantiate(tmpl);
-  auto* mr = copy.getComponent<MeshRenderer>();
-  ASSERT_NE(mr, nullptr);
-  EXPECT_EQ(mr->shape, "quad");
-  EXPECT_TRUE(mr->castShadow);
-  mr->setMaterial(0, "GlassShard");
-  EXPECT_EQ(mr->material(0), "GlassShard");
-  EXPECT_EQ(t->material(0), "GlassClear");
+  // A shard set (one slot) and a guard (three): the copy's material changes, the
+  // template's stays.
+  for (const Names& mats : {Names{"GlassClear"}, Names{"Skin", "GuardPink", "GuardMask"}}) {
+    SCOPED_TRACE(mats.size());
+    GameObject& tmpl = world.createTemplate("Shards");
+    auto* t = tmpl.addComponent<MeshRenderer>();
+    t->shape = "quad";
+    t->materials = mats;
+    t->castShadow = true;
+    GameObject& copy = world.instantiate(tmpl);
+    auto* mr = copy.getComponent<MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    EXPECT_EQ(mr->shape, "quad");
+    EXPECT_TRUE(mr->castShadow);
+    EXPECT_EQ(mr->materials, mats);
+    mr->setMaterial(0, "GlassShard");
+    EXPECT_EQ(mr->material(0), "GlassShard");
+    EXPECT_EQ(t->material(0), mats[0]);
+    EXPECT_EQ(t->materials, mats);
+  }
 }
 
 TEST_F(RendererTest, DrawnOnlyWhenVisibleEnabledAndActive) {
