@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/log.h"
 #include "render/renderer.h"
 
@@ -62,14 +65,46 @@ GLuint buildProgram(std::string_view vertex, std::string_view fragment, bool gle
   return p;
 }
 
+void uploadMipmapped(GLenum internalFormat, GLenum format, int channels, int w, int h,
+                     const uint8_t* px) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, format,
+               GL_UNSIGNED_BYTE, px);
+  std::vector<uint8_t> level, next;
+  const uint8_t* above = px;
+  for (int lv = 1; w > 1 || h > 1; ++lv) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.assign(static_cast<size_t>(nw) * nh * channels, 0);
+    auto at = [&](int x, int y, int c) {
+      return static_cast<unsigned>(above[(static_cast<size_t>(y) * w + x) * channels + c]);
+    };
+    for (int y = 0; y < nh; ++y) {
+      // A side of one texel stays one texel: its two samples are the same.
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < channels; ++c)
+          next[(static_cast<size_t>(y) * nw + x) * channels + c] = static_cast<uint8_t>(
+              (at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, lv, static_cast<GLint>(internalFormat), nw, nh, 0, format,
+                 GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    above = level.data();
+    w = nw;
+    h = nh;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 Texture uploadTexture(const uint8_t* rgba, int w, int h, bool repeat) {
   Texture t;
   t.width = w;
   t.height = h;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  uploadMipmapped(GL_RGBA8, GL_RGBA, 4, w, h, rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -26,6 +26,12 @@ struct Texture {
   GLuint id = 0;
   int width = 0, height = 0;
 };
+// Uploads the bound 2D texture's level 0 from `px` (w x h texels of `channels` bytes)
+// and every smaller level, each the box average of the one above. Made here rather than
+// by glGenerateMipmap: a software driver builds and keeps a whole blitting pipeline for
+// that (about 2.5 MiB with llvmpipe, for two textures).
+void uploadMipmapped(GLenum internalFormat, GLenum format, int channels, int w, int h,
+                     const uint8_t* px);
 // RGBA8 texture with mipmaps; repeat wrapping when `repeat`.
 Texture uploadTexture(const uint8_t* rgba, int w, int h, bool repeat);
 // Loads a PNG (or any stb_image format); id 0 when the file cannot be read.
