@@ -82,13 +82,15 @@ class Component {
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
+  // The flags and the count below fill the padding after the token's own flag: every
+  // component is 8 bytes smaller (a crowd has twenty a figure).
+  [[no_unique_address]] LifeToken life_;
   bool enabled_ = true;
-  bool awoken_ = false;
-  bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   // The object's activeInHierarchy(), kept here too (GameObject::setActiveInHierarchy).
   bool objectActive_ = false;
-  uint32_t routines_ = 0;  // live routines started on this component
-  LifeToken life_;
+  bool awoken_ : 1 = false;
+  bool enabledCalled_ : 1 = false;  // OnEnable delivered and not yet matched by OnDisable
+  uint32_t routines_ = 0;           // live routines started on this component
 };
 
 // A component with per-frame callbacks; the game's behaviours derive from it.
