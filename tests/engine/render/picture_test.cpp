@@ -55,6 +55,34 @@ TEST_F(Picture, HiddenRendererAndInactiveObjectAreNotDrawn) {
   EXPECT_FALSE(reddish(at(w() / 2, h() / 2)));
 }
 
+TEST_F(Picture, ASpriteDrawnSmallKeepsItsColours) {
+  // A 128-texel sprite drawn 8 pixels across is read from its small mipmap levels: each
+  // must be there and hold the average of the one above, channel by channel, so the
+  // drawn square has the texture's mean colour (211, 223, 194). A level left out makes
+  // the texture incomplete (it samples black); a level made from one channel is grey.
+  World& wd = rt->world();
+  GameObject& canvas = wd.createObject("HUD");
+  canvas.addComponent<Canvas>();
+  GameObject& img = wd.createObject("Swatch", &canvas.transform());
+  img.addComponent<UIRect>()->size = {8, 8};
+  img.addComponent<Image>()->sprite = "grass";
+  frame();
+  const float side = 8 * static_cast<float>(h()) / 720.0f;
+  const int x0 = static_cast<int>(static_cast<float>(w()) / 2 - side / 2) + 1;
+  const int y0 = static_cast<int>(static_cast<float>(h()) / 2 - side / 2) + 1;
+  const int n = static_cast<int>(side) - 2;
+  ASSERT_GT(n, 2);
+  Pixel sum{0, 0, 0};
+  for (int y = y0; y < y0 + n; ++y)
+    for (int x = x0; x < x0 + n; ++x) {
+      Pixel p = at(x, y);
+      sum.r += p.r, sum.g += p.g, sum.b += p.b;
+    }
+  EXPECT_NEAR(sum.r / (n * n), 211, 8);
+  EXPECT_NEAR(sum.g / (n * n), 223, 8);
+  EXPECT_NEAR(sum.b / (n * n), 194, 8);
+}
+
 // A canvas with one image of a given fill over a black camera-less screen.
 class Fill : public Picture {
  protected:

@@ -1,7 +1,6 @@
 // Several shape batches in one frame (each sorted near to far on its own), a part lit
-// alike at every level of detail, parts placed by their renderer's center and size,
-// blob shadows whose surface changes under them or that move off it, and a textured
-// floor's far mipmap levels.
+// alike at every level of detail, parts placed by their renderer's center and size, and
+// blob shadows whose surface changes under them or that move off it.
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -110,24 +109,6 @@ TEST_F(Batches, APartLooksAlikeAtEveryLevelOfDetail) {
       EXPECT_NEAR(seen[1].g, seen[0].g, 12);
       EXPECT_NEAR(seen[1].b, seen[0].b, 12);
     }
-}
-
-TEST_F(Batches, ATexturedFloorKeepsItsColourIntoTheDistance) {
-  // Far off, a floor is drawn from the texture's smallest levels: each must be there and
-  // hold the average of the one above, so the far grass has the texture's mean colour
-  // (211, 223, 194). A level left out makes the texture incomplete, and it samples black.
-  Camera::main()->fogDensity = 0;
-  shape("Grass", "plane", "GrassBright", {0, 0.01f, 60}, {400, 1, 400});
-  frame();
-  for (float z : {60.f, 150.f}) {
-    SCOPED_TRACE(z);
-    Vec3 s = Camera::main()->worldToScreenPoint({0, 0, z});
-    ASSERT_GT(s.z, 0);
-    Pixel p = onScreen({0, 0, z});
-    EXPECT_NEAR(p.r, 211, 14);
-    EXPECT_NEAR(p.g, 223, 14);
-    EXPECT_NEAR(p.b, 194, 14);
-  }
 }
 
 TEST_F(Batches, APartPlacedByItsRendererDrawsWhereTheSameChildObjectDraws) {
