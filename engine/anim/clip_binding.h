@@ -26,8 +26,10 @@ class ClipBinding {
   // Looks again for the tracks that had no target.
   void refresh(const Clip& clip, Transform& root);
   void reset() { bound_ = false; }
-  // Poses the targets at `clipTime`, with the values from `poses` when given.
-  void apply(const Clip& clip, Transform& root, float clipTime, PoseCache* poses = nullptr);
+  // Poses the targets at `clipTime`, with the values from `poses` when given. The root is
+  // `owner`'s transform, looked up only when the targets are checked: a crowd's update
+  // then does not read the owner's object at all.
+  void apply(const Clip& clip, const Component& owner, float clipTime, PoseCache* poses = nullptr);
   size_t missingTracks() const;
 
   // Whether applying `clip` here writes only poses that `later`, bound to its own clip,

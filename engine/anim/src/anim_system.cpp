@@ -98,8 +98,8 @@ void AnimSystem::update(float dt) {
   if (ClipBinding::switches() != switchesAtStart_)
     for (const LeftPose& e : left_)
       if (e.by->posedIn_ != serial_ || e.by->posedClip_ != e.byClip)
-        e.animator->bindings_[e.layer][static_cast<size_t>(e.state)].apply(
-            *e.clip, e.animator->transform(), e.time, &poses_);
+        e.animator->bindings_[e.layer][static_cast<size_t>(e.state)].apply(*e.clip, *e.animator,
+                                                                           e.time, &poses_);
   left_.clear();
   poses_.clear();  // no clip pointers kept across frames
   compact();

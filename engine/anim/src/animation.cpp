@@ -118,8 +118,7 @@ bool Animation::advance(float dt, bool sample, PoseCache* poses) {
   const Clip& clip = *currentClip_;
   stepClock(dt);
   if (!sample) return false;
-  states_[static_cast<size_t>(current_)].binding.apply(clip, transform(), clip.wrapTime(time_),
-                                                       poses);
+  states_[static_cast<size_t>(current_)].binding.apply(clip, *this, clip.wrapTime(time_), poses);
   return true;
 }
 

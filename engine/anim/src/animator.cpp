@@ -281,7 +281,7 @@ void Animator::advance(float dt, bool sample, PoseCache* poses, AnimSystem* sys)
       ClipBinding& b = bindings_[li][static_cast<size_t>(l.state)];
       const float t = poseTime(*s, l.time);
       if (!sys || !sys->leaveToClipPlayer(*this, li, l.state, b, *s->clip, t))
-        b.apply(*s->clip, transform(), t, poses);
+        b.apply(*s->clip, *this, t, poses);
     }
   }
 }

@@ -73,8 +73,8 @@ size_t ClipBinding::missingTracks() const {
   return n;
 }
 
-void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* poses) {
-  if (!bound_ || raw_.size() != clip.tracks.size()) bind(clip, root);
+void ClipBinding::apply(const Clip& clip, const Component& owner, float t, PoseCache* poses) {
+  if (!bound_ || raw_.size() != clip.tracks.size()) bind(clip, owner.transform());
   const uint64_t version = Transform::hierarchyVersion();
   const bool checkAll = checked_ != version;
   // The bones lie apart on the heap: ask for all of them before the first write, so
@@ -88,6 +88,7 @@ void ClipBinding::apply(const Clip& clip, Transform& root, float t, PoseCache* p
     const Track& track = clip.tracks[i];
     // A track of this loop may have changed the hierarchy (an active flag's callbacks).
     if (checkAll || Transform::hierarchyVersion() != version) {
+      Transform& root = owner.transform();
       tr = live(i);
       // Destroyed, or moved out from under the root: the path may name another one now.
       if (!tr || (tr != &root && !tr->isChildOf(root))) {
