@@ -86,7 +86,7 @@ class Transform : public Component {
   void markDirty();
   void bumpVersion() {
     ++version_;
-    if (watched_) reportMove();
+    if (watcher_) reportMove();
   }
   void reportMove();
   // The flag and the local pose first: a pose write (a bone, every frame) then touches
@@ -94,9 +94,10 @@ class Transform : public Component {
   // Dirty means the cached world matrix is stale; a dirty transform's descendants are
   // all dirty too (computing a matrix cleans the ancestors first).
   mutable bool dirty_ = true;
-  // Its version moves are reported to the world (World::watchTransform).
-  bool watched_ = false;
   uint32_t version_ = 0;
+  // The world its version moves are reported to (World::watchTransform), kept here so
+  // that a walker's move does not read its object to find the world.
+  World* watcher_ = nullptr;
   Quat localRot_;
   Vec3 localPos_;
   Vec3 localScale_ = Vec3::one();

@@ -17,7 +17,7 @@ void Transform::markDirty() {
 }
 
 void Transform::reportMove() {
-  world().noteWatchedMove(*this);
+  watcher_->noteWatchedMove(*this);
 }
 
 namespace {

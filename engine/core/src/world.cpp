@@ -252,7 +252,7 @@ GameObject& World::copyTree(const GameObject& original, Transform* parent,
 }
 
 void World::watchTransform(Transform& t) {
-  t.watched_ = true;
+  t.watcher_ = this;
 }
 
 void World::noteWatchedMove(const Transform& t) {
