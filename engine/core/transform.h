@@ -17,7 +17,9 @@
 
 namespace ft {
 
-class Transform : public Component {
+// Starts on a cache line: a pose write (its flag, version and rotation) then touches one
+// line, not two (a crowd's bones are written every frame).
+class alignas(64) Transform : public Component {
  public:
   Vec3 localPosition() const { return localPos_; }
   Quat localRotation() const { return localRot_; }

@@ -60,13 +60,19 @@ struct alignas(64) Body {
   // places is sorting by ids.
   uint32_t slot = 0;
 
-  btRigidBody* rb = nullptr;  // co as a rigid body (Rigid, Character)
-
-  GameObject* object = nullptr;    // its transform drives the body
+  // The second line: what the kinematic save, the trigger scan and the pair filter read
+  // of a moved body, with the step counters that list it once a step.
+  btRigidBody* rb = nullptr;       // co as a rigid body (Rigid, Character)
+  uint32_t savedAt = 0;            // the kinematic save that last set its velocities
+  uint32_t postedFor = 0;          // the kinematic save it is listed for (listed once)
+  uint32_t scanListed = 0;         // the trigger scan it is listed as moved for
+  uint32_t syncRound = 0;          // the last sync that looked at it
   GameObject* self = nullptr;      // bodies with the same self never meet (one compound, its CC)
   Rigidbody* rigidbody = nullptr;  // Rigid: the body; Trigger: the Rigidbody it rides on
+  std::vector<Part> parts;         // Static/Trigger: exactly one
+
+  GameObject* object = nullptr;  // its transform drives the body
   CharacterController* controller = nullptr;
-  std::vector<Part> parts;  // Static/Trigger: exactly one
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   Vec3 builtScale;
   // Rigid: the lone shape sits at this pose relative to the object (no compound).
@@ -88,10 +94,6 @@ struct alignas(64) Body {
   float ccRadius = 0, ccHeight = 0;  // Character: the capsule the shape was built for
 
   btVector3 v0{0, 0, 0}, w0{0, 0, 0};  // velocities before the current tick
-  uint32_t savedAt = 0;                // the kinematic save that last set its velocities
-  uint32_t postedFor = 0;              // the kinematic save it is listed for (listed once)
-  uint32_t scanListed = 0;             // the trigger scan it is listed as moved for
-  uint32_t syncRound = 0;              // the last sync that looked at it
 
   // Exact trigger answers (this body against a trigger), kept while neither side's pose
   // serial moved on: a body resting just behind the edge of a volume would otherwise
