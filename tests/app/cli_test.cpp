@@ -25,9 +25,14 @@ Outcome run(const std::string& args, const std::string& assets = FT_TEST_DATA "/
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
 }
 
+// A fresh store for the test: a file left by an earlier run whose process had the same
+// id would start the game at that run's level.
 std::string prefsFile() {
-  return ::testing::TempDir() + "cli_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+  const std::string path = ::testing::TempDir() + "cli_" + std::to_string(::getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           ".sqlite";
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  return path;
 }
 
 TEST(Cli, HelpDocumentsTheScriptFormat) {

@@ -55,6 +55,7 @@ TEST(Determinism, EveryMiniGameGivesItsRecordedTrace) {
   for (const auto& [scene, want] : hashes) {
     const std::string prefs =
         ::testing::TempDir() + "det_" + std::to_string(::getpid()) + "_" + scene + ".sqlite";
+    std::remove(prefs.c_str());  // not a store an earlier run with this process id left
     const std::string a = runGame(scene, prefs);
     const std::string b = runGame(scene, prefs);
     ASSERT_NE(a.find("autoplay: " + scene + " level"), std::string::npos)
