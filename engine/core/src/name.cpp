@@ -1,5 +1,6 @@
 #include "core/name.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace ft {
@@ -30,17 +31,12 @@ const std::string* Name::emptyName() {
 }
 
 bool operator==(const NameList& a, const NameList& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b[i])) return false;
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 bool operator==(const NameList& a, const std::vector<std::string>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b[i])) return false;
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](Name x, const std::string& y) { return x == y; });
 }
 
 std::ostream& operator<<(std::ostream& os, const NameList& l) {

@@ -29,7 +29,7 @@ struct Texture {
 // Uploads the bound 2D texture's level 0 from `px` (w x h texels of `channels` bytes)
 // and every smaller level, each the box average of the one above. Made here rather than
 // by glGenerateMipmap: a software driver builds and keeps a whole blitting pipeline for
-// that (about 2.5 MiB with llvmpipe, for two textures).
+// that (about 2.3 MiB with llvmpipe).
 void uploadMipmapped(GLenum internalFormat, GLenum format, int channels, int w, int h,
                      const uint8_t* px);
 // RGBA8 texture with mipmaps; repeat wrapping when `repeat`.
